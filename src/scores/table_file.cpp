@@ -12,32 +12,13 @@
 #include <chrono>
 #include <thread>
 
+#include "base/descriptor.h"
+
 namespace quorvane {
 namespace {
 
 constexpr auto LockPatience = std::chrono::seconds(2);
 constexpr auto LockRetry = std::chrono::milliseconds(5);
-
-// Closes a descriptor on every way out; Close() reports what close() said.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    int Close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 template <typename Call>
 auto Retrying(Call call) {
