@@ -11,7 +11,7 @@ set -euo pipefail
 play=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev libxcb1-dev
-  libsdl2-dev libsdl2-mixer-dev libasound2-dev timgm6mb-soundfont
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev libxxhash-dev libasound2-dev timgm6mb-soundfont
   fonts-dejavu-core
 )
 # cpack's Debian generator reads the program's libraries with file and dpkg-shlibdeps.

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/media_device.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -21,9 +18,10 @@ const std::string NotOpen = "error: no media is open";
 
 }  // namespace
 
-void MediaDevice::MusicDeleter::operator()(_Mix_Music* music) const { Mix_FreeMusic(music); }
-
-MediaDevice::MediaDevice(SdlAudio& audio) : audio_(audio) {}
+MediaDevice::MediaDevice(SdlAudio& audio, std::optional<std::filesystem::path> cacheFolder) : audio_(audio) {
+    // Without a SoundFont the rotation carries on in silence, as it was told at start.
+    if (audio.SongsHeard()) music_.emplace(audio, std::move(cacheFolder));
+}
 
 MediaDevice::~MediaDevice() { Close(); }
 
@@ -50,38 +48,30 @@ std::string MediaDevice::Send(const std::string& command) noexcept {
 
 std::string MediaDevice::Open(const std::string& path) {
     if (song_) return "error: the alias media is already in use";
-    Song song;
-    std::optional<std::string> problem = ReadMediaFile(path, MaxFileSize, song.bytes);
+    auto song = std::make_shared<Song>();
+    song->path = path;
+    std::optional<std::string> problem = ReadMediaFile(path, MaxFileSize, song->bytes);
     std::optional<std::int64_t> length;
-    if (!problem) length = MidiLengthMs(song.bytes);
+    if (!problem) length = MidiLengthMs(song->bytes);
     if (!problem && !length) problem = "not a Standard MIDI File";
     if (problem) {
         audio_.Report(path, "the song " + path + " cannot be played (" + *problem + "); it is skipped.");
         return "error: " + *problem;
     }
-    song.lengthMs = *length;
-
-    // Without a SoundFont the rotation carries on in silence, as it was told at start.
-    if (audio_.SongsHeard()) {
-        audio_.SetCurrentSong(path);
-        SDL_RWops* source = SDL_RWFromConstMem(song.bytes.data(), static_cast<int>(song.bytes.size()));
-        if (source) song.music.reset(Mix_LoadMUS_RW(source, 1));
-        if (!song.music)
-            audio_.Report(path, "the song " + path + " cannot be played (" + SDL_GetError() + "); it is silent.");
-    }
+    song->lengthMs = *length;
     song_ = std::move(song);
     return "1";
 }
 
 std::string MediaDevice::Play() {
     // Playing on is not started over; a song that has ended starts from the beginning.
-    if (song_->music && !Mix_PlayingMusic()) Mix_PlayMusic(song_->music.get(), 0);  // 0: no repeat
+    if (music_ && !music_->Playing()) music_->Play(song_);
     return {};
 }
 
 void MediaDevice::Close() {
     if (!song_) return;
-    if (song_->music) Mix_HaltMusic();
+    if (music_) music_->Stop();
     song_.reset();
 }
 

@@ -4,14 +4,13 @@
 // Standard MIDI File at a time, under the alias "media".
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "sound/music_stream.h"
 #include "sound/sdl_audio.h"
-
-struct _Mix_Music;
 
 namespace quorvane {
 
@@ -27,12 +26,15 @@ namespace quorvane {
 //
 // Without a sound device (audio.Ready() false) the device still reads and checks the
 // files and answers the same; it only plays nothing.
+//
+// A song is synthesised once and its rendering kept in `cacheFolder` (MusicStream);
+// without one, each song is synthesised as it plays.
 class MediaDevice {
 public:
     // The longest song file accepted; real ones are a few kilobytes.
     static constexpr std::size_t MaxFileSize = std::size_t{2} << 20;
 
-    explicit MediaDevice(SdlAudio& audio);
+    explicit MediaDevice(SdlAudio& audio, std::optional<std::filesystem::path> cacheFolder = std::nullopt);
     ~MediaDevice();
     MediaDevice(const MediaDevice&) = delete;
     MediaDevice& operator=(const MediaDevice&) = delete;
@@ -40,22 +42,17 @@ public:
     // Carries out one command and returns its reply. Never throws.
     std::string Send(const std::string& command) noexcept;
 
-private:
-    struct MusicDeleter {
-        void operator()(_Mix_Music* music) const;
-    };
-    struct Song {
-        std::vector<std::uint8_t> bytes;  // SDL_mixer may read from them while it plays
-        std::int64_t lengthMs = 0;
-        std::unique_ptr<_Mix_Music, MusicDeleter> music;  // empty when it cannot sound
-    };
+    // True while the song that was played last is still being heard.
+    bool SongPlaying() const { return music_ && music_->Playing(); }
 
+private:
     std::string Open(const std::string& path);
     std::string Play();
     void Close();
 
     SdlAudio& audio_;
-    std::optional<Song> song_;
+    std::shared_ptr<const Song> song_;  // the open file; the music thread may still read it
+    std::optional<MusicStream> music_;  // none when songs cannot be heard
 };
 
 }  // namespace quorvane

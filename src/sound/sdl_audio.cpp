@@ -40,12 +40,9 @@ SdlAudio::SdlAudio() {
     SDL_LogSetOutputFunction(SdlMessage, this);
 
     soundFont_ = FindSoundFont();
-    if (soundFont_) Mix_SetSoundFonts(soundFont_->c_str());
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         sdlStarted_ = true;
-        Mix_Init(MIX_INIT_MID);
-        mixerStarted_ = true;
         // No format changes allowed: SDL converts for the device, and the mixer always
         // works in the one format above.
         ready_ = Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, OutputChannels, 1024, nullptr, 0) == 0;
@@ -56,7 +53,6 @@ SdlAudio::SdlAudio() {
         return;
     }
     Mix_AllocateChannels(MixChannels);
-    Mix_VolumeMusic(MusicVolume);
     Mix_MasterVolume(EffectVolume);
     Mix_RegisterEffect(MIX_CHANNEL_POST, Limit, nullptr, &limiter_);
     if (!soundFont_) {
@@ -69,7 +65,6 @@ SdlAudio::SdlAudio() {
 
 SdlAudio::~SdlAudio() {
     if (ready_) Mix_CloseAudio();
-    if (mixerStarted_) Mix_Quit();
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     // Nothing may call back into this object once it is gone.
     for (const int level : FluidLevels) fluid_set_log_function(level, nullptr, nullptr);

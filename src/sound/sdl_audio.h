@@ -35,8 +35,7 @@ public:
     static constexpr double Headroom = 4.0;
     static constexpr double Ceiling = 0.89;  // -1 dBFS
     static constexpr double ReleaseMs = 80;
-    static constexpr int MusicVolume = 20;   // of 128
-    static constexpr int EffectVolume = 20;  // of 128
+    static constexpr int EffectVolume = 20;  // of 128; the songs' level is SongSynth::Gain
 
     SdlAudio();
     ~SdlAudio();
@@ -48,7 +47,7 @@ public:
     // True when songs can be heard: the device is open and a SoundFont was found.
     bool SongsHeard() const { return ready_ && soundFont_.has_value(); }
 
-    // The SoundFont handed to SDL_mixer, if one was found.
+    // The SoundFont the songs are synthesised with, if one was found.
     const std::optional<std::string>& SoundFont() const { return soundFont_; }
 
     // Says `line` on standard error, unless something was already said about `file` in
@@ -62,7 +61,6 @@ private:
     static void SdlMessage(void* self, int category, SDL_LogPriority priority, const char* message);
 
     bool sdlStarted_ = false;
-    bool mixerStarted_ = false;
     bool ready_ = false;
     std::optional<std::string> soundFont_;
     Limiter limiter_{Headroom, Ceiling, Frequency, ReleaseMs};

@@ -13,6 +13,7 @@
 
 #include "sound/media_device.h"
 #include "sound/sdl_audio.h"
+#include "sound/song_cache.h"
 #include "sound/sound_effects.h"
 #include "base/errors.h"
 #include "game/game.h"
@@ -66,7 +67,7 @@ int RunQuorvane(int argc, char** argv, const PlatformWrapper& wrap) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     SdlAudio audio;
-    MediaDevice media(audio);
+    MediaDevice media(audio, UserCacheFolder());
     SoundEffects effects(audio);
     TableStore store(UserConfigHome());
     EventGuard guard;

@@ -14,7 +14,9 @@
 #include <thread>
 
 #include "sound/media_device.h"
+#include "sound/song_synth.h"
 #include "sound/sound_effects.h"
+#include "sound/sound_font.h"
 #include "media_builders.h"
 #include "temporary_folder.h"
 
@@ -137,6 +139,48 @@ TEST_F(HeardTest, MissingAndCorruptEffectsAreSilence) {
         300ms);
     EXPECT_FALSE(out.samples.empty()) << "the device ran";
     EXPECT_EQ(out.Energy(), 0.0);
+}
+
+// What the mix makes of a song alone: the synthesiser's frames times the limiter's
+// make-up gain, which never has to hold the music back.
+std::vector<std::int16_t> AsMixed(const std::string& song, std::size_t frames) {
+    const auto bytes = testing::ReadFile(song);
+    SongSynth synth(*FindSoundFont(), bytes);
+    std::vector<std::int16_t> samples(frames * 2);
+    samples.resize(synth.Render(samples.data(), frames) * 2);
+    for (auto& s : samples) s = static_cast<std::int16_t>(s * SdlAudio::Headroom);
+    return samples;
+}
+
+TEST_F(HeardTest, ASongChangeIsHeardFromTheNewSongsStartWithNothingOfTheOldAfterIt) {
+    const std::string first = testing::GameFile("music", "Music1.mid").string();
+    const std::string second = testing::GameFile("music", "Music2.mid").string();
+    // The second song from its first sound on, for a second.
+    std::vector<std::int16_t> expected = AsMixed(second, 4 * 44100);
+    expected.erase(expected.begin(), std::find_if(expected.begin(), expected.end(), [](auto s) { return s != 0; }));
+    expected.resize(2 * 44100);
+    for (const auto after : {0ms, 400ms}) {
+        const Output out = Render(
+            [&](MediaDevice& device, SoundEffects&) {
+                device.Send("Open \"" + first + "\" alias media");
+                device.Send("play media");
+                std::this_thread::sleep_for(after);
+                device.Send("close all");
+                device.Send("Open \"" + second + "\" alias media");
+                device.Send("play media");
+            },
+            after + 2500ms);
+        const auto found = std::search(out.samples.begin(), out.samples.end(), expected.begin(), expected.end());
+        EXPECT_NE(found, out.samples.end()) << "after " << after.count() << " ms: the second song is not heard whole";
+        if (after == 0ms) {
+            // Nothing before it but silence: the first song was never heard.
+            EXPECT_TRUE(std::all_of(out.samples.begin(), found, [](auto s) { return s == 0; }));
+        } else {
+            // A quarter of a second of stereo, at the least.
+            EXPECT_GT(std::count_if(out.samples.begin(), found, [](auto s) { return s != 0; }), 22050)
+                << "the first song played until the change";
+        }
+    }
 }
 
 }  // namespace

@@ -157,14 +157,14 @@ TEST_F(MediaDeviceTest, LengthBeyond32BitsRepliesTheLargest) {
 TEST_F(MediaDeviceTest, PlayStartsTheSongOnceAndReturns) {
     WriteFile(dir / "short.mid", testing::TestSong(1));  // 500 ms
     Converse(device, {{Open((dir / "short.mid").string()), "1"}, {"play media", ""}}, "short");
-    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(device.SongPlaying());
     // The synthesizer lets the last notes ring out for a few seconds after the end.
-    for (int i = 0; i < 200 && Mix_PlayingMusic(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(Mix_PlayingMusic()) << "the song should stop at its end, not loop";
+    for (int i = 0; i < 200 && device.SongPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(device.SongPlaying()) << "the song should stop at its end, not loop";
     device.Send("play media");
-    EXPECT_TRUE(Mix_PlayingMusic()) << "a song that has ended plays again";
+    EXPECT_TRUE(device.SongPlaying()) << "a song that has ended plays again";
     device.Send("close all");
-    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_FALSE(device.SongPlaying());
 }
 
 // Effects on the dummy driver: what plays is seen in SDL_mixer's channels.

@@ -240,6 +240,7 @@ TEST_F(Package, UnpackedPlaysItsMusicAndEscapeEndsIt) {
     env.insert("SDL_AUDIODRIVER", "disk");
     env.insert("SDL_DISKAUDIOFILE", audio);
     env.insert("XDG_CONFIG_HOME", home.path());
+    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
     QProcess game;
     game.setProcessEnvironment(env);
     game.start(root.path() + "/usr/games/quorvane", {});

@@ -37,12 +37,13 @@ QImage Screenshot(const QString& window) {
 
 void Pause(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 
-// The game on the X display, with no sound device and its table in `config`.
+// The game on the X display, with no sound device and its table and songs in `config`.
 QProcessEnvironment GameEnvironment(const QTemporaryDir& config) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), config.filePath(QStringLiteral("cache")));
     return env;
 }
 
