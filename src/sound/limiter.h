@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace quorvane {
 
@@ -26,6 +27,7 @@ private:
     double ceiling_;  // in sample units
     double release_;  // share of the gain's shortfall kept from one frame to the next
     double gain_ = 1.0;
+    std::optional<int> wholeMakeup_;  // the make-up when it is a whole number, as it is
 };
 
 }  // namespace quorvane
