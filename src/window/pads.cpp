@@ -51,9 +51,20 @@ Pads::~Pads() {
 void Pads::Read(HeldKeys& keys, bool forGame) {
     if (!started_) return;
     // Takes in what the devices reported since the last read, and which came or went.
-    SDL_GameControllerUpdate();
+    // With no pad attached that is only a look for new devices, two system calls: once
+    // a second is soon enough for a pad just plugged in.
+    const auto now = std::chrono::steady_clock::now();
+    bool updated = false;
+    if (!pads_.empty() || now - lastLook_ >= LookInterval) {
+        SDL_GameControllerUpdate();
+        lastLook_ = now;
+        updated = true;
+    }
     LetGoOfUnplugged(keys);
+    const std::size_t had = pads_.size();
     OpenPluggedIn();
+    // A pad found without a look (SDL's virtual ones) is read as it stands.
+    if (!updated && pads_.size() > had) SDL_GameControllerUpdate();
     for (Pad& pad : pads_)
         for (const PadKeys::Key& key : pad.keys.Read(Controls(pad.controller)))
             keys.Hold(PadSource(pad.id), key.code, forGame && key.held);

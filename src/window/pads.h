@@ -10,6 +10,7 @@
 
 #include <SDL_gamecontroller.h>
 
+#include <chrono>
 #include <vector>
 
 #include "window/held_keys.h"
@@ -19,6 +20,9 @@ namespace quorvane {
 
 class Pads {
 public:
+    // How often the devices are looked at while no pad is attached.
+    static constexpr std::chrono::milliseconds LookInterval{1000};
+
     // Without SDL's game-controller layer, or with no access to the devices, there are
     // simply no pads; nothing is said.
     Pads();
@@ -44,6 +48,7 @@ private:
     bool Known(SDL_JoystickID id) const;
 
     bool started_ = false;
+    std::chrono::steady_clock::time_point lastLook_{};
     std::vector<Pad> pads_;
     // Joysticks that are no pad SDL knows, or that could not be opened: a handful at most.
     std::vector<SDL_JoystickID> others_;
