@@ -74,7 +74,7 @@ void frmMain::Refresh() {
     if (windowTitle() != title) setWindowTitle(title);
     Scene scene = Describe(game_.Window());
     if (scene == shown_) return;
-    const QRegion changed = Changed(shown_, scene);
+    const Boxes changed = Changed(shown_, scene);
     shown_ = std::move(scene);
     playfield_->Show(game_.Window(), pictures_, changed);
 }

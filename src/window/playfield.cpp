@@ -3,12 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <tuple>
+#include <vector>
 
+#include <QBackingStore>
 #include <QFont>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace quorvane {
 namespace {
@@ -89,32 +94,136 @@ const QImage& Stretched(const QImage& picture, QSize size) {
     return found->second;
 }
 
-void DrawSprite(QPainter& painter, const Sprite& sprite, const Pictures& pictures) {
+void DrawSprite(QPainter& painter, const Sprite& sprite, const Pictures& pictures, const QRect& part) {
     if (!sprite.Visible) return;
     const QImage& image = pictures.Of(sprite.picture);
     const QRect box = Box(sprite);
+    if (!box.intersects(part)) return;
     if (sprite.Stretch && box.size() != image.size() && !box.isEmpty() && !image.isNull())
         painter.drawImage(box.topLeft(), Stretched(image, box.size()));
     else
         painter.drawImage(box, image);
 }
 
-void DrawLabel(QPainter& painter, const Label& label) {
-    if (!label.Visible) return;
-    const QRect box = Box(label);
+// A label's text drawn once into a picture of its box, on transparent pixels: laying
+// out and drawing text again at every step would cost more than the rest of the
+// drawing. The text has no smoothed edges, so the picture drawn over the playfield
+// gives the very pixels that drawing the text there would.
+QImage LabelPicture(const Label& label, const QSize& size) {
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
     int flags = Qt::AlignTop | Qt::TextSingleLine;
     switch (label.alignment) {
         case Alignment::Left: flags |= Qt::AlignLeft; break;
         case Alignment::Right: flags |= Qt::AlignRight; break;
         case Alignment::Center: flags |= Qt::AlignHCenter; break;
     }
-    if (!painter.clipRegion().intersects(box)) return;
-    painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
+    QPainter painter(&picture);
     painter.setFont(LabelFont(label.font));
     painter.setPen(Qt::black);
-    painter.drawText(box, flags, QString::fromStdString(label.Caption));
-    painter.restore();
+    painter.drawText(QRect(QPoint(0, 0), size), flags, QString::fromStdString(label.Caption));
+    return picture;
+}
+
+// The pictures of the captions shown lately: the labels' captions, and the few they
+// had just before, which come back as the score and the health change.
+const QImage& LabelPictureOf(const Label& label, const QSize& size) {
+    struct Made {
+        std::tuple<std::string, std::string, int, bool, int, int, int> key;
+        QImage picture;
+    };
+    constexpr std::size_t Kept = 16;
+    static std::vector<Made> made;
+    const auto key = std::make_tuple(label.Caption, label.font.Name, label.font.Points, label.font.Bold,
+                                     static_cast<int>(label.alignment), size.width(), size.height());
+    const auto found = std::find_if(made.begin(), made.end(), [&](const Made& m) { return m.key == key; });
+    if (found != made.end()) return found->picture;
+    if (made.size() == Kept) made.erase(made.begin());
+    made.push_back({key, LabelPicture(label, size)});
+    return made.back().picture;
+}
+
+void DrawLabel(QPainter& painter, const Label& label, const QRect& part) {
+    if (!label.Visible) return;
+    const QRect box = Box(label);
+    if (!box.intersects(part) || box.isEmpty()) return;
+    painter.drawImage(box.topLeft(), LabelPictureOf(label, box.size()));
+}
+
+// One row of playfield pixels, each `Zoom` times.
+template <int Zoom>
+void Widen(const QRgb* from, int count, QRgb* to) {
+    for (int x = 0; x < count; ++x)
+        for (int k = 0; k < Zoom; ++k) *to++ = from[x];
+}
+
+template <>
+void Widen<2>(const QRgb* from, int count, QRgb* to) {
+    // Two pixels at a time: half the stores.
+    for (int x = 0; x < count; ++x) {
+        const std::uint64_t pixel = from[x];
+        const std::uint64_t pair = pixel | pixel << 32;
+        std::memcpy(to + 2 * x, &pair, sizeof pair);
+    }
+}
+
+void Widen(const QRgb* from, int count, QRgb* to, int zoom) {
+    switch (zoom) {
+        case 1: return void(std::copy_n(from, count, to));
+        case 2: return Widen<2>(from, count, to);
+        case 3: return Widen<3>(from, count, to);
+        case 4: return Widen<4>(from, count, to);
+        default:
+            for (int x = 0; x < count; ++x) to = std::fill_n(to, zoom, from[x]);
+    }
+}
+
+// Puts `part` of `frame` into `to`, each pixel a square of `zoom` by `zoom`, the top-left
+// corner of the enlarged part at `at`; what falls outside `to` is left out. By hand: Qt's
+// scaled drawing would hand even a few small rectangles a step to its thread pool. Each
+// row is widened once, then copied to the rows below it.
+void Enlarge(const QImage& frame, const QRect& part, int zoom, QImage& to, QPoint at) {
+    const QRect area = part & frame.rect();
+    const QRect landed(at + (area.topLeft() - part.topLeft()) * zoom, area.size() * zoom);
+    const QRect fits = landed & QRect(QPoint(0, 0), to.size());
+    if (fits.isEmpty()) return;
+    uchar* const bits = to.bits();
+    const auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * to.bytesPerLine()); };
+    // A row cut at the sides is widened aside first; within the image, in place.
+    const bool whole = fits.left() == landed.left() && fits.right() == landed.right();
+    thread_local std::vector<QRgb> aside;
+    if (!whole) aside.resize(static_cast<std::size_t>(landed.width()));
+    for (int y = fits.top(); y <= fits.bottom();) {
+        const int down = y - landed.top();
+        const auto* from = reinterpret_cast<const QRgb*>(frame.constScanLine(area.top() + down / zoom)) + area.left();
+        const int last = std::min(fits.bottom(), y + zoom - 1 - down % zoom);
+        QRgb* const first = row(y) + fits.left();
+        if (whole) {
+            Widen(from, area.width(), first, zoom);
+        } else {
+            Widen(from, area.width(), aside.data(), zoom);
+            std::copy_n(aside.data() + (fits.left() - landed.left()), fits.width(), first);
+        }
+        for (int below = y + 1; below <= last; ++below) std::copy_n(first, fits.width(), row(below) + fits.left());
+        y = last + 1;
+    }
+}
+
+// Adds `box` to `boxes`, which do not overlap, merging it with every box it overlaps
+// into the rectangle around them: a few whole rectangles are drawn and copied with
+// less work than the many slivers of their exact union.
+void AddBox(std::vector<QRect>& boxes, QRect box) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = boxes.begin(); it != boxes.end(); ++it) {
+            if (!it->intersects(box)) continue;
+            box |= *it;
+            boxes.erase(it);
+            merged = true;
+            break;
+        }
+    }
+    boxes.push_back(box);
 }
 
 }  // namespace
@@ -122,19 +231,20 @@ void DrawLabel(QPainter& painter, const Label& label) {
 QImage RenderForm(const Form& form, const Pictures& pictures) {
     QImage frame(FieldWidth, FieldHeight, QImage::Format_RGB32);
     frame.fill(Qt::black);
-    RenderForm(form, pictures, frame, QRect(0, 0, FieldWidth, FieldHeight));
+    RenderForm(form, pictures, frame, {QRect(0, 0, FieldWidth, FieldHeight)});
     return frame;
 }
 
-void RenderForm(const Form& form, const Pictures& pictures, QImage& frame, const QRegion& part) {
-    if (part.isEmpty()) return;
+void RenderForm(const Form& form, const Pictures& pictures, QImage& frame, const Boxes& parts) {
+    if (parts.empty()) return;
     QPainter painter(&frame);
-    painter.setClipRegion(part);
-    // Part by part: a large clipped copy would go to Qt's thread pool.
-    for (const QRect& area : part) painter.drawImage(area.topLeft(), pictures.background, area);
-    ForEachControl(
-        form, [&](const Sprite& sprite) { DrawSprite(painter, sprite, pictures); },
-        [&](const Label& label) { DrawLabel(painter, label); });
+    for (const QRect& part : parts) {
+        painter.setClipRect(part);
+        painter.drawImage(part.topLeft(), pictures.background, part);
+        ForEachControl(
+            form, [&](const Sprite& sprite) { DrawSprite(painter, sprite, pictures, part); },
+            [&](const Label& label) { DrawLabel(painter, label, part); });
+    }
 }
 
 Scene Describe(const Form& form) {
@@ -145,18 +255,21 @@ Scene Describe(const Form& form) {
     return scene;
 }
 
-QRegion Changed(const Scene& before, const Scene& after) {
+Boxes Changed(const Scene& before, const Scene& after) {
     const QRect field(0, 0, FieldWidth, FieldHeight);
-    if (before.items.size() != after.items.size()) return field;
-    QRegion changed;
+    if (before.items.size() != after.items.size()) return {field};
+    Boxes changed;
+    const auto add = [&](const QRect& box) {
+        if (const QRect shown = box & field; !shown.isEmpty()) AddBox(changed, shown);
+    };
     for (std::size_t i = 0; i < after.items.size(); ++i) {
         const Scene::Item& was = before.items[i];
         const Scene::Item& is = after.items[i];
         if (was == is) continue;
-        if (was.visible) changed += was.box;
-        if (is.visible) changed += is.box;
+        if (was.visible) add(was.box);
+        if (is.visible) add(is.box);
     }
-    return changed & field;
+    return changed;
 }
 
 int ZoomToFit(QSize room) {
@@ -194,41 +307,53 @@ Playfield::Placement Playfield::Place() const {
     return {zoom, origin / ratio};
 }
 
-void Playfield::Show(const Form& form, const Pictures& pictures, const QRegion& changed) {
+void Playfield::Show(const Form& form, const Pictures& pictures, const Boxes& changed) {
     if (frame_.isNull()) {
         frame_ = RenderForm(form, pictures);
-        zoomed_ = QImage();
         return update();
     }
     RenderForm(form, pictures, frame_, changed);
+    if (!changed.empty() && !ShowNow(changed)) {
+        QRegion shown;
+        for (const QRect& part : changed) shown += Shown(part).toAlignedRect();
+        repaint(shown);
+    }
+}
+
+bool Playfield::ShowNow(const Boxes& changed) {
+    // Straight into the window's backing store and to the screen, without Qt's widget
+    // repainting, which costs more than the drawing itself at twenty steps a second.
+    // Only at a whole device pixel ratio, where Qt maps logical and device pixels
+    // exactly; elsewhere, and before the window is first shown, Qt paints.
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    QBackingStore* store = backingStore();
+    const qreal ratio = devicePixelRatioF();
+    if (!isVisible() || handle == nullptr || !handle->isExposed() || store == nullptr ||
+        store->size() != top->size() || ratio != std::floor(ratio))
+        return false;
+    const QPoint offset = mapTo(top, QPoint(0, 0));
     const Placement at = Place();
-    if (zoomed_.width() == FieldWidth * at.zoom)
-        for (const QRect& part : changed) Enlarge(part, at.zoom);
-    for (const QRect& part : changed) update(Shown(part).toAlignedRect());
+    QRegion region;
+    for (const QRect& part : changed) region += Shown(part).toAlignedRect().translated(offset);
+    store->beginPaint(region);
+    auto* image = dynamic_cast<QImage*>(store->paintDevice());
+    const bool drawable = image != nullptr && (image->format() == QImage::Format_RGB32 ||
+                                               image->format() == QImage::Format_ARGB32_Premultiplied) &&
+                          std::abs(image->devicePixelRatio() - ratio) < 1e-6;
+    if (drawable) {
+        const QPoint origin = offset * static_cast<int>(ratio) + (at.origin * ratio).toPoint();
+        for (const QRect& part : changed) Enlarge(frame_, part, at.zoom, *image, origin + part.topLeft() * at.zoom);
+    }
+    store->endPaint();
+    if (drawable) store->flush(region, handle);
+    return drawable;
 }
 
 QRectF Playfield::Shown(const QRect& part) const {
     const Placement at = Place();
     const qreal scale = at.zoom / devicePixelRatioF();
     return {at.origin + QPointF(part.topLeft()) * scale, QSizeF(part.size()) * scale};
-}
-
-void Playfield::Enlarge(const QRect& part, int zoom) {
-    // Nearest-neighbour by hand, a few small rectangles a step: Qt's scaled drawing
-    // would hand even these to its thread pool. Each row is widened once, then copied.
-    const QRect area = part & frame_.rect();
-    if (area.isEmpty()) return;
-    const int left = area.left() * zoom;
-    const int width = area.width() * zoom;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(frame_.constScanLine(y));
-        auto* first = reinterpret_cast<QRgb*>(zoomed_.scanLine(y * zoom)) + left;
-        QRgb* to = first;
-        for (int x = area.left(); x <= area.right(); ++x)
-            for (int k = 0; k < zoom; ++k) *to++ = from[x];
-        for (int row = 1; row < zoom; ++row)
-            std::copy_n(first, width, reinterpret_cast<QRgb*>(zoomed_.scanLine(y * zoom + row)) + left);
-    }
 }
 
 void Playfield::paintEvent(QPaintEvent* event) {
@@ -242,18 +367,21 @@ void Playfield::paintEvent(QPaintEvent* event) {
         for (const QRect& part : letterbox & event->region()) painter.fillRect(part, LetterboxColour);
     }
     if (frame_.isNull()) return painter.fillRect(field, LetterboxColour);
-    if (zoomed_.width() != FieldWidth * at.zoom) {
-        zoomed_ = QImage(frame_.size() * at.zoom, frame_.format());
-        Enlarge(frame_.rect(), at.zoom);
-    }
     // The enlarged picture is copied pixel for pixel, in device pixels, part by part.
-    zoomed_.setDevicePixelRatio(ratio);
+    const QRect zoomed(QPoint(0, 0), frame_.size() * at.zoom);
     const QPointF originDevice = at.origin * ratio;
     for (const QRect& part : event->region()) {
         const QRectF device(QPointF(part.topLeft()) * ratio - originDevice, QSizeF(part.size()) * ratio);
-        const QRect source = device.toAlignedRect() & zoomed_.rect();
-        if (!source.isEmpty())
-            painter.drawImage(at.origin + QPointF(source.topLeft()) / ratio, zoomed_, source);
+        const QRect source = device.toAlignedRect() & zoomed;
+        if (source.isEmpty()) continue;
+        // The playfield pixels under `source`, enlarged.
+        const QRect covered(QPoint(source.left() / at.zoom, source.top() / at.zoom),
+                            QPoint(source.right() / at.zoom, source.bottom() / at.zoom));
+        if (scratch_.width() < source.width() || scratch_.height() < source.height())
+            scratch_ = QImage(source.size().expandedTo(scratch_.size()), frame_.format());
+        Enlarge(frame_, covered, at.zoom, scratch_, covered.topLeft() * at.zoom - source.topLeft());
+        scratch_.setDevicePixelRatio(ratio);
+        painter.drawImage(at.origin + QPointF(source.topLeft()) / ratio, scratch_, QRect(QPoint(0, 0), source.size()));
     }
 }
 

@@ -18,10 +18,13 @@ namespace quorvane {
 inline constexpr int FieldWidth = static_cast<int>(PlayfieldWidth);
 inline constexpr int FieldHeight = static_cast<int>(PlayfieldHeight);
 
+// Rectangles of the playfield that do not overlap.
+using Boxes = std::vector<QRect>;
+
 // The form's controls drawn in their stacking order onto a 320 by 240 image.
 QImage RenderForm(const Form& form, const Pictures& pictures);
-// Redraws only `part` of `frame`, a 320 by 240 image of the form as it was.
-void RenderForm(const Form& form, const Pictures& pictures, QImage& frame, const QRegion& part);
+// Redraws only `parts` of `frame`, a 320 by 240 image of the form as it was.
+void RenderForm(const Form& form, const Pictures& pictures, QImage& frame, const Boxes& parts);
 
 // What the playfield shows of each control, in stacking order: enough to tell which
 // parts of the picture a change of the form touches, so that only those are redrawn.
@@ -36,8 +39,9 @@ struct Scene {
     bool operator==(const Scene&) const = default;
 };
 Scene Describe(const Form& form);
-// The parts of the playfield that differ between two scenes.
-QRegion Changed(const Scene& before, const Scene& after);
+// The parts of the playfield that differ between two scenes: each changed control's
+// box before and after, boxes that overlap merged into the rectangle around them.
+Boxes Changed(const Scene& before, const Scene& after);
 
 // The largest whole zoom at which the playfield fits in `room`; at least 1.
 int ZoomToFit(QSize room);
@@ -52,7 +56,7 @@ public:
     explicit Playfield(int zoom, QWidget* parent = nullptr);
 
     // Shows the form, redrawing the parts of the playfield in `changed`.
-    void Show(const Form& form, const Pictures& pictures, const QRegion& changed);
+    void Show(const Form& form, const Pictures& pictures, const Boxes& changed);
 
     // The size in logical pixels that holds the playfield at the starting zoom.
     QSize sizeHint() const override;
@@ -70,10 +74,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Enlarge(const QRect& part, int zoom);
+    // Puts the changed parts on the screen at once; false where Qt has to paint them.
+    bool ShowNow(const Boxes& changed);
 
-    QImage frame_;   // the playfield, 320 by 240
-    QImage zoomed_;  // the same at the zoom on screen, in device pixels
+    QImage frame_;    // the playfield, 320 by 240
+    QImage scratch_;  // a part of it enlarged, for paintEvent
     int startZoom_;
 };
 

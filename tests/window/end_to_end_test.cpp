@@ -238,10 +238,11 @@ TEST(LostDisplay, EndsTheProgramWithOneLineAndAFailure) {
 }
 
 // Every playfield pixel is a square of the same whole number of screen pixels, also at
-// a device pixel ratio of 1.25, and the window holds the playfield with no letterbox.
+// a device pixel ratio of 1.25 (where Qt paints the steps) and 2 (where they go straight
+// to the window's backing store), and the window holds the playfield with no letterbox.
 TEST(Scaling, EveryPlayfieldPixelIsAWholeSquareOfScreenPixels) {
     const QImage office = LoadPictures().background;
-    for (const char* ratio : {"1", "1.25"}) {
+    for (const char* ratio : {"1", "1.25", "2"}) {
         SCOPED_TRACE(std::string("device pixel ratio ") + ratio);
         QTemporaryDir config;
         QProcessEnvironment env = GameEnvironment(config);

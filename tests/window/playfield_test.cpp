@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the playfield shows: places, sizes, visibility, label text and stacking order.
 
+#include <QBackingStore>
 #include <QMenuBar>
 
 #include "window/playfield.h"
@@ -216,6 +217,36 @@ TEST_F(WindowTest, LargerRoomZoomsByWholeStepsAndLetterboxesTheRest) {
     EXPECT_NE(edge, BackgroundColour.rgb());
 }
 
+// The steps go straight into the window's backing store: there, after a run of changes,
+// lies the whole picture enlarged, where the playfield shows it.
+TEST_F(WindowTest, StepsDrawnStraightIntoTheWindowAreThePictureEnlarged) {
+    window.resize(window.width() + 400, window.height() + 300);
+    QTest::qWait(20);
+    window.Refresh();
+    const std::vector<std::function<void()>> changes{
+        [&] { form().Monster(0).Move(261, 111); },
+        [&] { form().Monster(1).Move(-10, 230); },
+        [&] { form().lblScore.Caption = "Score - 12340"; },
+        [&] { form().Keyboard(2).Visible = true; form().Keyboard(2).Move(150, 0); },
+        [&] { form().imgPlayer.Move(300, 220); },
+    };
+    for (const auto& change : changes) {
+        change();
+        window.Refresh();
+    }
+    const auto* store = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+    ASSERT_NE(store, nullptr);
+    const Playfield::Placement at = window.Field().Place();
+    const QPoint origin = window.Field().mapTo(&window, QPoint(0, 0)) + at.origin.toPoint();
+    const QImage picture = RenderForm(form(), pictures);
+    int mismatches = 0;
+    for (int y = 0; y < 240 * at.zoom; ++y)
+        for (int x = 0; x < 320 * at.zoom; ++x)
+            mismatches += store->pixel(origin.x() + x, origin.y() + y) != picture.pixel(x / at.zoom, y / at.zoom);
+    ASSERT_GE(at.zoom, 2);
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(Zoom, LargestWholeZoomThatFitsComfortably) {
     struct Case {
         QSize screen;
@@ -301,7 +332,7 @@ TEST(PartialRedraw, MatchesAFullRedrawThroughASequenceOfChanges) {
         shown = std::move(now);
         EXPECT_EQ(frame, RenderForm(form, pictures)) << name;
     }
-    EXPECT_TRUE(Changed(shown, Describe(form)).isEmpty());
+    EXPECT_TRUE(Changed(shown, Describe(form)).empty());
 }
 
 }  // namespace
