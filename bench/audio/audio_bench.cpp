@@ -8,8 +8,13 @@
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include "sound/media_device.h"
 #include "sound/midi_length.h"
@@ -21,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using Clock = std::chrono::steady_clock;
 SdlAudio* audio = nullptr;
 
 
@@ -83,6 +89,44 @@ void StartEffect(benchmark::State& state) {
 }
 BENCHMARK(StartEffect)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// From the call that starts an effect, as a game step makes it, to the mixer taking its
+// first samples, with a song playing: the mixer's buffer (1024 frames, 23 ms) and the
+// moment in it the call falls on. Each call comes at a random moment.
+std::atomic<Clock::rep> taken{0};
+void Taken(int, void*, int, void*) {
+    if (taken == 0) taken = Clock::now().time_since_epoch().count();
+}
+
+void EffectLatency(benchmark::State& state) {
+    if (!audio->Ready()) {
+        state.SkipWithError("no sound device");
+        return;
+    }
+    const std::string explode = testing::GameFile("sounds", "explode.wav").string();
+    MediaDevice device(*audio);
+    device.Send("Open \"" + testing::GameFile("music", "Music1.mid").string() + "\" alias media");
+    device.Send("play media");
+    SoundEffects effects(*audio);
+    effects.Play(explode);  // decoded once, as in the game
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        Mix_HaltChannel(-1);
+        taken = 0;
+        // The effect takes the first free channel; an effect on a channel lasts until it ends.
+        Mix_RegisterEffect(0, Taken, nullptr, nullptr);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+        const auto start = Clock::now();
+        effects.Play(explode);
+        while (taken == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::time_point(Clock::duration(taken.load())) - start).count());
+    }
+    Mix_HaltChannel(-1);
+}
+BENCHMARK(EffectLatency)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(200)->UseManualTime()
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
+
 // The first start of an effect, which reads and decodes its file.
 void StartEffectFirstTime(benchmark::State& state) {
     if (!audio->Ready()) {
@@ -136,6 +180,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     benchmark::Initialize(&argc, argv);
     quorvane::SdlAudio audio;
+    audio.WaitUntilOpened();
     quorvane::audio = &audio;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

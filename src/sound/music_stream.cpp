@@ -17,19 +17,17 @@ static_assert(song_file::Rate == SdlAudio::Frequency && song_file::Channels == S
               SampleRing::Channels == song_file::Channels);
 
 MusicStream::MusicStream(SdlAudio& audio, std::optional<std::filesystem::path> cacheFolder)
-    : audio_(audio), cache_(std::move(cacheFolder)), thread_([this] { Run(); }) {
-    Mix_HookMusic(Mix, this);
-}
+    : audio_(audio), cache_(std::move(cacheFolder)), thread_([this] { Run(); }) {}
 
 MusicStream::~MusicStream() {
-    // Once this returns the sound thread no longer reads the ring.
-    Mix_HookMusic(nullptr, nullptr);
     {
         const std::lock_guard lock(mutex_);
         quit_ = true;
     }
     wake_.notify_all();
     thread_.join();
+    // Once this returns the sound thread no longer reads the ring.
+    if (hooked_) Mix_HookMusic(nullptr, nullptr);
 }
 
 void MusicStream::Play(std::shared_ptr<const Song> song) { Ask(std::move(song)); }
@@ -93,7 +91,26 @@ void MusicStream::Run() {
     }
 }
 
+bool MusicStream::DeviceOpen(const Request& request) {
+    // The device may still be opening (a slow sound server): the song waits for it,
+    // and a newer request or the end of the program does not.
+    while (!audio_.WaitUntilOpened(std::chrono::milliseconds(100))) {
+        if (Outdated(request)) return false;
+        if (audio_.OpeningEnded()) {
+            // No device: the song is over as soon as it starts.
+            heard_.store(request.number);
+            return false;
+        }
+    }
+    if (!hooked_) {
+        Mix_HookMusic(Mix, this);
+        hooked_ = true;
+    }
+    return true;
+}
+
 void MusicStream::Stream(const Request& request) {
+    if (!DeviceOpen(request)) return;
     const Song& song = *request.song;
     const std::optional<SongKey> key = KeyOf(song);
     if (!key) return;

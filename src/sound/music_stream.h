@@ -54,6 +54,8 @@ private:
     static void Mix(void* self, std::uint8_t* stream, int bytes);
     void Ask(std::shared_ptr<const Song> song);
     void Run();
+    // Waits for the sound device, and hooks the ring into its mix; false without one.
+    bool DeviceOpen(const Request& request);
     void Stream(const Request& request);
     std::optional<SongKey> KeyOf(const Song& song);
     // Waits until `request` is outdated or the program ends, or at most `time`.
@@ -80,6 +82,7 @@ private:
     std::atomic<std::uint32_t> complete_{0};
     std::atomic<std::uint32_t> heard_{0};
     std::atomic<bool> hungry_{false};  // the mix has emptied half the ring since the last refill
+    bool hooked_ = false;              // the music thread's, until it has ended
 
     // The main thread's own record of what it asked for last.
     std::uint32_t asked_ = 0;

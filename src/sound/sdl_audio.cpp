@@ -28,7 +28,7 @@ constexpr int FluidLevels[] = {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, F
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(std::function<void()> first) {
     // SDL's event subsystem comes with its audio and would otherwise catch Ctrl-C and
     // turn it into an event that this program never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -40,30 +40,55 @@ SdlAudio::SdlAudio() {
     SDL_LogSetOutputFunction(SdlMessage, this);
 
     soundFont_ = FindSoundFont();
+    opener_ = std::thread([this, first = std::move(first)] {
+        if (first) first();
+        Open();
+    });
+}
 
+void SdlAudio::Open() {
+    bool open = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         sdlStarted_ = true;
         // No format changes allowed: SDL converts for the device, and the mixer always
         // works in the one format above.
-        ready_ = Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, OutputChannels, 1024, nullptr, 0) == 0;
+        open = Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, OutputChannels, 1024, nullptr, 0) == 0;
     }
-    if (!ready_) {
+    if (open) {
+        Mix_AllocateChannels(MixChannels);
+        Mix_MasterVolume(EffectVolume);
+        Mix_RegisterEffect(MIX_CHANNEL_POST, Limit, nullptr, &limiter_);
+        if (!soundFont_) {
+            std::fprintf(stderr,
+                         "Quorvane: no General MIDI SoundFont was found, so the music is silent; install the "
+                         "package %s to hear it.\n",
+                         SoundFontPackage);
+        }
+    } else {
         std::fprintf(stderr, "Quorvane: the sound device could not be opened (%s); playing without sound.\n",
                      SDL_GetError());
-        return;
     }
-    Mix_AllocateChannels(MixChannels);
-    Mix_MasterVolume(EffectVolume);
-    Mix_RegisterEffect(MIX_CHANNEL_POST, Limit, nullptr, &limiter_);
-    if (!soundFont_) {
-        std::fprintf(stderr,
-                     "Quorvane: no General MIDI SoundFont was found, so the music is silent; install the "
-                     "package %s to hear it.\n",
-                     SoundFontPackage);
+    {
+        const std::lock_guard lock(mutex_);
+        ready_ = open;
+        openingEnded_ = true;
     }
+    openedChange_.notify_all();
+}
+
+bool SdlAudio::OpeningEnded() const {
+    const std::lock_guard lock(mutex_);
+    return openingEnded_;
+}
+
+bool SdlAudio::WaitUntilOpened(std::chrono::milliseconds patience) const {
+    std::unique_lock lock(mutex_);
+    openedChange_.wait_for(lock, patience, [this] { return openingEnded_; });
+    return ready_;
 }
 
 SdlAudio::~SdlAudio() {
+    opener_.join();
     if (ready_) Mix_CloseAudio();
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     // Nothing may call back into this object once it is gone.

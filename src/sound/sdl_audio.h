@@ -5,19 +5,26 @@
 
 #include <SDL_log.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "sound/limiter.h"
 
 namespace quorvane {
 
-// Opens SDL's audio and SDL_mixer and picks the SoundFont. Without a sound device the
-// object still exists, says so once on standard error, and reports Ready() false: the
-// users then play nothing. Create it before, and destroy it after, every MediaDevice and
-// SoundEffects that uses it; only one may exist at a time.
+// Opens SDL's audio and SDL_mixer and picks the SoundFont. The device is opened on a
+// thread of its own, so that a slow sound server never holds the window: until it is
+// open, and without a sound device at all, Ready() is false and the users play nothing.
+// A device that cannot be opened is said once on standard error. Create it before, and
+// destroy it after, every MediaDevice and SoundEffects that uses it; only one may exist
+// at a time.
 //
 // It also takes over what SDL and FluidSynth would print themselves: a player hears of a
 // problem once, in one line, and never again on every song change.
@@ -37,15 +44,21 @@ public:
     static constexpr double ReleaseMs = 80;
     static constexpr int EffectVolume = 20;  // of 128; the songs' level is SongSynth::Gain
 
-    SdlAudio();
+    // SDL wants its subsystems started one at a time: `first`, if any, runs on the
+    // opening thread before the device opens, for the program's other SDL subsystems.
+    explicit SdlAudio(std::function<void()> first = nullptr);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // True when the sound device is open and sound can be heard.
-    bool Ready() const { return ready_; }
-    // True when songs can be heard: the device is open and a SoundFont was found.
-    bool SongsHeard() const { return ready_ && soundFont_.has_value(); }
+    // True once the sound device is open and sound can be heard.
+    bool Ready() const { return ready_.load(); }
+    // True once the opening has ended, with the device open or not.
+    bool OpeningEnded() const;
+    // Waits at most `patience` for the opening to end; true when the device is open.
+    bool WaitUntilOpened(std::chrono::milliseconds patience = std::chrono::seconds(10)) const;
+    // True when songs can be heard once the device is open: a SoundFont was found.
+    bool SongsHeard() const { return soundFont_.has_value(); }
 
     // The SoundFont the songs are synthesised with, if one was found.
     const std::optional<std::string>& SoundFont() const { return soundFont_; }
@@ -57,20 +70,24 @@ public:
     void SetCurrentSong(const std::string& file);
 
 private:
+    void Open();
     static void FluidMessage(int level, const char* message, void* self);
     static void SdlMessage(void* self, int category, SDL_LogPriority priority, const char* message);
 
-    bool sdlStarted_ = false;
-    bool ready_ = false;
+    bool sdlStarted_ = false;  // the opener's
+    std::atomic<bool> ready_{false};
+    bool openingEnded_ = false;  // the opening has ended, under mutex_
     std::optional<std::string> soundFont_;
     Limiter limiter_{Headroom, Ceiling, Frequency, ReleaseMs};
 
     // FluidSynth and SDL may speak from the sound thread.
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable openedChange_;
     std::set<std::string> reported_;
     std::string currentSong_;
     SDL_LogOutputFunction previousSdlOutput_ = nullptr;
     void* previousSdlData_ = nullptr;
+    std::thread opener_;  // last: it starts once everything above is made
 };
 
 }  // namespace quorvane

@@ -21,6 +21,7 @@
 #include "window/destroy_watch.h"
 #include "window/event_guard.h"
 #include "window/frm_main.h"
+#include "window/pads.h"
 #include "window/pictures.h"
 #include "window/qt_platform.h"
 
@@ -66,12 +67,15 @@ int RunQuorvane(int argc, char** argv, const PlatformWrapper& wrap) {
     // Every way out goes through the game's unload handling, not through Qt's.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    SdlAudio audio;
+    // SDL's gamepads and sound start on a thread of their own while the window is made
+    // and shown; a slow sound server holds neither the window nor the pads.
+    Pads pads(Pads::Starting::Later);
+    SdlAudio audio([&pads] { pads.Start(); });
     MediaDevice media(audio, UserCacheFolder());
     SoundEffects effects(audio);
     TableStore store(UserConfigHome());
     EventGuard guard;
-    QtPlatform qt(guard, media, effects, store);
+    QtPlatform qt(guard, media, effects, store, pads);
     const std::unique_ptr<Platform> wrapped = wrap ? wrap(qt) : nullptr;
     Game game(wrapped ? *wrapped : qt, QCoreApplication::applicationDirPath().toStdString());
 

@@ -30,17 +30,21 @@ PadControls Controls(SDL_GameController* pad) {
 
 }  // namespace
 
-Pads::Pads() {
+Pads::Pads(Starting when) {
+    if (when == Starting::Now) Start();
+}
+
+void Pads::Start() {
     // The south button by its place: on pads that print A elsewhere SDL would otherwise
     // follow the print.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     // As for the sound: Ctrl-C is the terminal's, not an event that nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!started_) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
     // The pads are read as they stand, never through SDL's event queue, which nothing
     // here empties: none of their events may pile up there.
     for (Uint32 type = FirstPadEvent; type <= LastPadEvent; ++type) SDL_EventState(type, SDL_IGNORE);
+    started_ = true;
 }
 
 Pads::~Pads() {

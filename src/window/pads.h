@@ -10,6 +10,7 @@
 
 #include <SDL_gamecontroller.h>
 
+#include <atomic>
 #include <chrono>
 #include <vector>
 
@@ -23,9 +24,10 @@ public:
     // How often the devices are looked at while no pad is attached.
     static constexpr std::chrono::milliseconds LookInterval{1000};
 
+    enum class Starting { Now, Later };
     // Without SDL's game-controller layer, or with no access to the devices, there are
-    // simply no pads; nothing is said.
-    Pads();
+    // simply no pads; nothing is said. Started later, there are none until Start().
+    explicit Pads(Starting when = Starting::Now);
     ~Pads();
     Pads(const Pads&) = delete;
     Pads& operator=(const Pads&) = delete;
@@ -35,6 +37,9 @@ public:
     // `forGame` is false (a menu or a box is open, or another window has the keyboard)
     // the pads hold no key.
     void Read(HeldKeys& keys, bool forGame);
+    // Starts SDL's game-controller layer, on any thread: SDL wants its subsystems started
+    // one at a time, so the program starts it with the sound (SdlAudio), after the window.
+    void Start();
 
 private:
     struct Pad {
@@ -47,7 +52,7 @@ private:
     void OpenPluggedIn();
     bool Known(SDL_JoystickID id) const;
 
-    bool started_ = false;
+    std::atomic<bool> started_{false};
     std::chrono::steady_clock::time_point lastLook_{};
     std::vector<Pad> pads_;
     // Joysticks that are no pad SDL knows, or that could not be opened: a handful at most.

@@ -38,8 +38,8 @@ QString DisplayText(const std::string& text) {
     return shown;
 }
 
-QtPlatform::QtPlatform(EventGuard& guard, MediaDevice& media, SoundEffects& effects, TableStore& store)
-    : guard_(guard), media_(media), effects_(effects), store_(store) {
+QtPlatform::QtPlatform(EventGuard& guard, MediaDevice& media, SoundEffects& effects, TableStore& store, Pads& pads)
+    : guard_(guard), media_(media), effects_(effects), store_(store), pads_(pads) {
     clock_.start();
     due_.setSingleShot(true);
     due_.setTimerType(Qt::PreciseTimer);

@@ -29,7 +29,7 @@ public:
     // The longest a pass waits for an event when the step is not yet due.
     static constexpr std::int32_t MaxWaitMs = 1000;
 
-    QtPlatform(EventGuard& guard, MediaDevice& media, SoundEffects& effects, TableStore& store);
+    QtPlatform(EventGuard& guard, MediaDevice& media, SoundEffects& effects, TableStore& store, Pads& pads);
 
     void Attach(frmMain* window) { window_ = window; }
 
@@ -65,7 +65,7 @@ private:
     frmMain* window_ = nullptr;
     QElapsedTimer clock_;
     QTimer due_;  // wakes a waiting pass when the next step falls due
-    Pads pads_;
+    Pads& pads_;
     SingleRandom generator_;
 };
 

@@ -59,7 +59,7 @@ protected:
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         {
             SdlAudio audio;
-            EXPECT_TRUE(audio.Ready());
+            EXPECT_TRUE(audio.WaitUntilOpened());
             MediaDevice device(audio);
             SoundEffects effects(audio);
             act(device, effects);

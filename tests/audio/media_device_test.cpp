@@ -39,7 +39,7 @@ struct DummyDriver {
 class MediaDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(audio.Ready());
+        ASSERT_TRUE(audio.WaitUntilOpened());
         WriteFile(song, testing::TestSong(4));   // 2000 ms
         WriteFile(other, testing::TestSong(6));  // 3000 ms
     }
@@ -218,7 +218,7 @@ TEST(NoSoundDevice, AnswersInSilenceAndSaysEachProblemInOneLine) {
             SdlAudio audio;
             MediaDevice device(audio);
             SoundEffects effects(audio);
-            EXPECT_FALSE(audio.Ready()) << driver;
+            EXPECT_FALSE(audio.WaitUntilOpened()) << driver;
             Converse(device,
                 {{"close all", ""},
                  {Open(song), "1"},
@@ -269,6 +269,7 @@ TEST(HostileMedia, IsSilenceOrAFailedOpenAndSaidOnceForEachFile) {
     long growth = 0;
     {
         SdlAudio audio;
+        ASSERT_TRUE(audio.WaitUntilOpened());
         MediaDevice device(audio);
         SoundEffects effects(audio);
         const long before = ResidentKilobytes();

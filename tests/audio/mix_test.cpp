@@ -111,7 +111,7 @@ protected:
         long start = 0;
         {
             SdlAudio audio;
-            EXPECT_TRUE(audio.Ready());
+            EXPECT_TRUE(audio.WaitUntilOpened());
             MediaDevice device(audio);
             SoundEffects effects(audio);
             // Counts every frame the device is given, so the file's frames line up with it.

@@ -149,13 +149,14 @@ protected:
         return placed;
     }
 
+    Pads pads;  // started before the sound opens: SDL starts one subsystem at a time
     SdlAudio audio;
     MediaDevice media{audio};
     SoundEffects effects{audio};
     test::TemporaryFolder configHome;
     TableStore store{configHome.Path()};
     EventGuard qtGuard;
-    QtPlatform qt{qtGuard, media, effects, store};
+    QtPlatform qt{qtGuard, media, effects, store, pads};
 };
 
 TEST_F(DeathBoxTest, TheNameBoxAndTheTableLeaveTheBannerInSight) {

@@ -57,13 +57,14 @@ protected:
     const Sprite& Player() const { return game.Window().imgPlayer; }
     const Sprite& Bolt() const { return game.Window().imgFire; }
 
+    Pads pads;  // started before the sound opens: SDL starts one subsystem at a time
     SdlAudio audio;
     MediaDevice media{audio};
     SoundEffects effects{audio};
     TemporaryFolder configHome;
     TableStore store{configHome.Path()};
     EventGuard guard;
-    QtPlatform qt{guard, media, effects, store};
+    QtPlatform qt{guard, media, effects, store, pads};
     Game game{qt, "/nonexistent"};
     Pictures pictures = StandInPictures();
     frmMain window{game, pictures, guard, 1};

@@ -207,10 +207,11 @@ TEST_F(PadsTest, NothingIsHeldWhileTheGameHasNotTheKeyboard) {
 // With no pad the pads say nothing and hold nothing.
 TEST(PadsQuiet, NoPadSaysNothing) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const SdlAudio audio;  // the program's one listener to SDL
     testing::internal::CaptureStderr();
     {
         Pads pads;
+        const SdlAudio audio;  // the program's one listener to SDL, made after the pads as there
+        audio.WaitUntilOpened();
         HeldKeys keys([](int key, bool) { ADD_FAILURE() << key; });
         pads.Read(keys, true);
         pads.Read(keys, false);

@@ -26,13 +26,14 @@ protected:
 
     std::uint32_t Since(std::int32_t tick) { return TicksSince(platform.TickCount(), tick); }
 
+    Pads pads;  // started before the sound opens: SDL starts one subsystem at a time
     SdlAudio audio;
     MediaDevice media{audio};
     SoundEffects effects{audio};
     test::TemporaryFolder configHome;
     TableStore store{configHome.Path()};
     EventGuard guard;
-    QtPlatform platform{guard, media, effects, store};
+    QtPlatform platform{guard, media, effects, store, pads};
 };
 
 TEST_F(QtPlatformTest, TickCountStartsFarFromZeroAndNeverGoesBack) {
