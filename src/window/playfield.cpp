@@ -3,211 +3,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <map>
-#include <tuple>
 #include <vector>
 
 #include <QBackingStore>
-#include <QFont>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
+
+#include "window/enlarge.h"
 
 namespace quorvane {
 namespace {
 
 const QColor LetterboxColour(24, 24, 24);
-
-int Pixel(double coordinate) { return static_cast<int>(std::lround(coordinate)); }
-
-// The stated face first, then a similar sans-serif; sizes in points at 96 dots per inch.
-QFont MakeLabelFont(const Font& font) {
-    QFont q;
-    q.setFamilies({QString::fromStdString(font.Name), QStringLiteral("DejaVu Sans")});
-    q.setStyleHint(QFont::SansSerif);
-    q.setPixelSize(font.Points * 96 / 72);
-    q.setBold(font.Bold);
-    // Crisp black text, like the bitmap face it stands in for.
-    q.setStyleStrategy(QFont::NoAntialias);
-    return q;
-}
-
-// The labels use two or three fonts; keeping them keeps their glyph caches warm.
-const QFont& LabelFont(const Font& font) {
-    static std::map<std::tuple<std::string, int, bool>, QFont> fonts;
-    const auto key = std::make_tuple(font.Name, font.Points, font.Bold);
-    auto found = fonts.find(key);
-    if (found == fonts.end()) found = fonts.emplace(key, MakeLabelFont(font)).first;
-    return found->second;
-}
-
-// Where a control shows on the playfield: an unstretched picture at its natural 32 by 32.
-QRect Box(const Sprite& sprite) {
-    const QSize size = sprite.Stretch ? QSize(Pixel(sprite.Width), Pixel(sprite.Height)) : QSize(32, 32);
-    return QRect(QPoint(Pixel(sprite.Left), Pixel(sprite.Top)), size);
-}
-
-QRect Box(const Label& label) {
-    return QRect(Pixel(label.Left), Pixel(label.Top), Pixel(label.Width), Pixel(label.Height));
-}
-
-// Calls `sprite` or `label` for each control, bottom first; the background lies under all.
-template <typename SpriteVisit, typename LabelVisit>
-void ForEachControl(const Form& form, SpriteVisit&& sprite, LabelVisit&& label) {
-    static_assert(StackingOrder.front() == Layer::Background);
-    for (Layer layer : StackingOrder) {
-        switch (layer) {
-            case Layer::Background: break;
-            case Layer::Monsters:
-                for (const Sprite& monster : form.imgMonster) sprite(monster);
-                break;
-            case Layer::Fire: sprite(form.imgFire); break;
-            case Layer::Player: sprite(form.imgPlayer); break;
-            case Layer::Hp: label(form.lblHp); break;
-            case Layer::Score: label(form.lblScore); break;
-            case Layer::Keyboards:
-                for (const Sprite& keyboard : form.imgKeyboard) sprite(keyboard);
-                break;
-            case Layer::Died: label(form.lblDied); break;
-        }
-    }
-}
-
-QImage Stretch(const QImage& picture, QSize size) {
-    // Nearest-neighbour alone would make some picture pixels one game pixel wide and
-    // their neighbours two, and would drop whole rows when shrinking. Enlarged to the
-    // next whole multiple first and then shrunk smoothly, every pixel keeps its share.
-    const int times = std::max({1, (size.width() + picture.width() - 1) / picture.width(),
-                                (size.height() + picture.height() - 1) / picture.height()});
-    const QImage whole = picture.scaled(picture.size() * times, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-// The stretched pictures come in two sizes: each is made once.
-const QImage& Stretched(const QImage& picture, QSize size) {
-    static std::map<std::tuple<qint64, int, int>, QImage> made;
-    const auto key = std::make_tuple(picture.cacheKey(), size.width(), size.height());
-    auto found = made.find(key);
-    if (found == made.end()) found = made.emplace(key, Stretch(picture, size)).first;
-    return found->second;
-}
-
-void DrawSprite(QPainter& painter, const Sprite& sprite, const Pictures& pictures, const QRect& part) {
-    if (!sprite.Visible) return;
-    const QImage& image = pictures.Of(sprite.picture);
-    const QRect box = Box(sprite);
-    if (!box.intersects(part)) return;
-    if (sprite.Stretch && box.size() != image.size() && !box.isEmpty() && !image.isNull())
-        painter.drawImage(box.topLeft(), Stretched(image, box.size()));
-    else
-        painter.drawImage(box, image);
-}
-
-// A label's text drawn once into a picture of its box, on transparent pixels: laying
-// out and drawing text again at every step would cost more than the rest of the
-// drawing. The text has no smoothed edges, so the picture drawn over the playfield
-// gives the very pixels that drawing the text there would.
-QImage LabelPicture(const Label& label, const QSize& size) {
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    int flags = Qt::AlignTop | Qt::TextSingleLine;
-    switch (label.alignment) {
-        case Alignment::Left: flags |= Qt::AlignLeft; break;
-        case Alignment::Right: flags |= Qt::AlignRight; break;
-        case Alignment::Center: flags |= Qt::AlignHCenter; break;
-    }
-    QPainter painter(&picture);
-    painter.setFont(LabelFont(label.font));
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(QPoint(0, 0), size), flags, QString::fromStdString(label.Caption));
-    return picture;
-}
-
-// The pictures of the captions shown lately: the labels' captions, and the few they
-// had just before, which come back as the score and the health change.
-const QImage& LabelPictureOf(const Label& label, const QSize& size) {
-    struct Made {
-        std::tuple<std::string, std::string, int, bool, int, int, int> key;
-        QImage picture;
-    };
-    constexpr std::size_t Kept = 16;
-    static std::vector<Made> made;
-    const auto key = std::make_tuple(label.Caption, label.font.Name, label.font.Points, label.font.Bold,
-                                     static_cast<int>(label.alignment), size.width(), size.height());
-    const auto found = std::find_if(made.begin(), made.end(), [&](const Made& m) { return m.key == key; });
-    if (found != made.end()) return found->picture;
-    if (made.size() == Kept) made.erase(made.begin());
-    made.push_back({key, LabelPicture(label, size)});
-    return made.back().picture;
-}
-
-void DrawLabel(QPainter& painter, const Label& label, const QRect& part) {
-    if (!label.Visible) return;
-    const QRect box = Box(label);
-    if (!box.intersects(part) || box.isEmpty()) return;
-    painter.drawImage(box.topLeft(), LabelPictureOf(label, box.size()));
-}
-
-// One row of playfield pixels, each `Zoom` times.
-template <int Zoom>
-void Widen(const QRgb* from, int count, QRgb* to) {
-    for (int x = 0; x < count; ++x)
-        for (int k = 0; k < Zoom; ++k) *to++ = from[x];
-}
-
-template <>
-void Widen<2>(const QRgb* from, int count, QRgb* to) {
-    // Two pixels at a time: half the stores.
-    for (int x = 0; x < count; ++x) {
-        const std::uint64_t pixel = from[x];
-        const std::uint64_t pair = pixel | pixel << 32;
-        std::memcpy(to + 2 * x, &pair, sizeof pair);
-    }
-}
-
-void Widen(const QRgb* from, int count, QRgb* to, int zoom) {
-    switch (zoom) {
-        case 1: return void(std::copy_n(from, count, to));
-        case 2: return Widen<2>(from, count, to);
-        case 3: return Widen<3>(from, count, to);
-        case 4: return Widen<4>(from, count, to);
-        default:
-            for (int x = 0; x < count; ++x) to = std::fill_n(to, zoom, from[x]);
-    }
-}
-
-// Puts `part` of `frame` into `to`, each pixel a square of `zoom` by `zoom`, the top-left
-// corner of the enlarged part at `at`; what falls outside `to` is left out. By hand: Qt's
-// scaled drawing would hand even a few small rectangles a step to its thread pool. Each
-// row is widened once, then copied to the rows below it.
-void Enlarge(const QImage& frame, const QRect& part, int zoom, QImage& to, QPoint at) {
-    const QRect area = part & frame.rect();
-    const QRect landed(at + (area.topLeft() - part.topLeft()) * zoom, area.size() * zoom);
-    const QRect fits = landed & QRect(QPoint(0, 0), to.size());
-    if (fits.isEmpty()) return;
-    uchar* const bits = to.bits();
-    const auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * to.bytesPerLine()); };
-    // A row cut at the sides is widened aside first; within the image, in place.
-    const bool whole = fits.left() == landed.left() && fits.right() == landed.right();
-    thread_local std::vector<QRgb> aside;
-    if (!whole) aside.resize(static_cast<std::size_t>(landed.width()));
-    for (int y = fits.top(); y <= fits.bottom();) {
-        const int down = y - landed.top();
-        const auto* from = reinterpret_cast<const QRgb*>(frame.constScanLine(area.top() + down / zoom)) + area.left();
-        const int last = std::min(fits.bottom(), y + zoom - 1 - down % zoom);
-        QRgb* const first = row(y) + fits.left();
-        if (whole) {
-            Widen(from, area.width(), first, zoom);
-        } else {
-            Widen(from, area.width(), aside.data(), zoom);
-            std::copy_n(aside.data() + (fits.left() - landed.left()), fits.width(), first);
-        }
-        for (int below = y + 1; below <= last; ++below) std::copy_n(first, fits.width(), row(below) + fits.left());
-        y = last + 1;
-    }
-}
 
 // Adds `box` to `boxes`, which do not overlap, merging it with every box it overlaps
 // into the rectangle around them: a few whole rectangles are drawn and copied with
@@ -228,31 +36,33 @@ void AddBox(std::vector<QRect>& boxes, QRect box) {
 
 }  // namespace
 
-QImage RenderForm(const Form& form, const Pictures& pictures) {
-    QImage frame(FieldWidth, FieldHeight, QImage::Format_RGB32);
-    frame.fill(Qt::black);
-    RenderForm(form, pictures, frame, {QRect(0, 0, FieldWidth, FieldHeight)});
-    return frame;
-}
-
-void RenderForm(const Form& form, const Pictures& pictures, QImage& frame, const Boxes& parts) {
-    if (parts.empty()) return;
-    QPainter painter(&frame);
-    for (const QRect& part : parts) {
-        painter.setClipRect(part);
-        painter.drawImage(part.topLeft(), pictures.background, part);
-        ForEachControl(
-            form, [&](const Sprite& sprite) { DrawSprite(painter, sprite, pictures, part); },
-            [&](const Label& label) { DrawLabel(painter, label, part); });
-    }
-}
-
 Scene Describe(const Form& form) {
     Scene scene;
-    ForEachControl(
-        form, [&](const Sprite& s) { scene.items.push_back({s.Visible, Box(s), {}}); },
-        [&](const Label& l) { scene.items.push_back({l.Visible, Box(l), l.Caption}); });
+    Describe(form, scene);
     return scene;
+}
+
+void Describe(const Form& form, Scene& scene) {
+    std::size_t i = 0;
+    const auto item = [&]() -> Scene::Item& {
+        if (i == scene.items.size()) scene.items.emplace_back();
+        return scene.items[i++];
+    };
+    ForEachControl(
+        form,
+        [&](const Sprite& s) {
+            Scene::Item& it = item();
+            it.visible = s.Visible;
+            it.box = Box(s);
+            it.caption.clear();
+        },
+        [&](const Label& l) {
+            Scene::Item& it = item();
+            it.visible = l.Visible;
+            it.box = Box(l);
+            it.caption = l.Caption;
+        });
+    scene.items.resize(i);
 }
 
 Boxes Changed(const Scene& before, const Scene& after) {
@@ -287,7 +97,16 @@ Playfield::Playfield(int zoom, QWidget* parent) : QWidget(parent), startZoom_(zo
     setMinimumSize(FieldWidth, FieldHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    if (X11Canvas::Possible()) {
+        ownWindow_ = true;
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+    }
 }
+
+Playfield::~Playfield() = default;
+
+QPaintEngine* Playfield::paintEngine() const { return ownWindow_ ? nullptr : QWidget::paintEngine(); }
 
 QSize Playfield::sizeHint() const {
     // Rounded up: a ratio such as 1.5 leaves a device pixel of letterbox rather than a
@@ -308,12 +127,14 @@ Playfield::Placement Playfield::Place() const {
 }
 
 void Playfield::Show(const Form& form, const Pictures& pictures, const Boxes& changed) {
+    if (canvas_) return ShowOnCanvas(form, pictures, changed);
     if (frame_.isNull()) {
         frame_ = RenderForm(form, pictures);
         return update();
     }
     RenderForm(form, pictures, frame_, changed);
-    if (!changed.empty() && !ShowNow(changed)) {
+    if (changed.empty()) return;
+    if (!ShowNow(changed)) {
         QRegion shown;
         for (const QRect& part : changed) shown += Shown(part).toAlignedRect();
         repaint(shown);
@@ -330,7 +151,7 @@ bool Playfield::ShowNow(const Boxes& changed) {
     QBackingStore* store = backingStore();
     const qreal ratio = devicePixelRatioF();
     if (!isVisible() || handle == nullptr || !handle->isExposed() || store == nullptr ||
-        store->size() != top->size() || ratio != std::floor(ratio))
+        store->size() != top->size() || ratio != std::floor(ratio) || testAttribute(Qt::WA_NativeWindow))
         return false;
     const QPoint offset = mapTo(top, QPoint(0, 0));
     const Placement at = Place();
@@ -356,7 +177,60 @@ QRectF Playfield::Shown(const QRect& part) const {
     return {at.origin + QPointF(part.topLeft()) * scale, QSizeF(part.size()) * scale};
 }
 
+QSize Playfield::DeviceSize() const { return (QSizeF(size()) * devicePixelRatioF()).toSize(); }
+
+X11Canvas::Placement Playfield::OnCanvas() const {
+    const Placement at = Place();
+    return {at.zoom, (at.origin * devicePixelRatioF()).toPoint(), DeviceSize(), LetterboxColour.rgb() & 0xffffff};
+}
+
+bool Playfield::HasCanvas() {
+    if (canvas_ || !ownWindow_) return canvas_ != nullptr;
+    canvas_ = X11Canvas::Open(static_cast<std::uint32_t>(winId()));
+    if (!canvas_) {
+        // Qt paints the playfield's window through its backing store instead.
+        ownWindow_ = false;
+        setAttribute(Qt::WA_PaintOnScreen, false);
+        update();
+        return false;
+    }
+    // What was drawn before the window first showed moves into the canvas.
+    if (!frame_.isNull()) {
+        QImage& picture = canvas_->Picture();
+        for (int y = 0; y < FieldHeight; ++y) std::copy_n(frame_.constScanLine(y), FieldWidth * 4, picture.scanLine(y));
+        canvas_->Show({picture.rect()}, OnCanvas());
+        canvasWhole_ = true;
+        frame_ = QImage();
+    }
+    return true;
+}
+
+void Playfield::ExposeOnCanvas(const QRegion& exposed) {
+    const qreal ratio = devicePixelRatioF();
+    QRegion device;
+    for (const QRect& part : exposed)
+        device += QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio).toAlignedRect();
+    canvas_->Expose(device, OnCanvas());
+}
+
+void Playfield::ShowOnCanvas(const Form& form, const Pictures& pictures, const Boxes& changed) {
+    const Boxes whole{QRect(0, 0, FieldWidth, FieldHeight)};
+    const Boxes& parts = canvasWhole_ ? changed : whole;
+    if (parts.empty()) return;
+    RenderForm(form, pictures, canvas_->Picture(), parts);
+    canvasWhole_ = true;
+    canvas_->Show(parts, OnCanvas());
+}
+
 void Playfield::paintEvent(QPaintEvent* event) {
+    // Painted into a picture of the widget (a grab), Qt redirects the painter, and it
+    // paints as it would without a window of the playfield's own.
+    if (ownWindow_ && redirected(nullptr) == nullptr) {
+        // Without a canvas after all, Qt paints again, through its backing store.
+        if (HasCanvas()) ExposeOnCanvas(event->region());
+        return;
+    }
+    const QImage& frame = canvas_ ? canvas_->PictureNow() : frame_;
     QPainter painter(this);
     const Placement at = Place();
     const qreal ratio = devicePixelRatioF();
@@ -366,9 +240,9 @@ void Playfield::paintEvent(QPaintEvent* event) {
         letterbox -= field.toAlignedRect();
         for (const QRect& part : letterbox & event->region()) painter.fillRect(part, LetterboxColour);
     }
-    if (frame_.isNull()) return painter.fillRect(field, LetterboxColour);
+    if (frame.isNull()) return painter.fillRect(field, LetterboxColour);
     // The enlarged picture is copied pixel for pixel, in device pixels, part by part.
-    const QRect zoomed(QPoint(0, 0), frame_.size() * at.zoom);
+    const QRect zoomed(QPoint(0, 0), frame.size() * at.zoom);
     const QPointF originDevice = at.origin * ratio;
     for (const QRect& part : event->region()) {
         const QRectF device(QPointF(part.topLeft()) * ratio - originDevice, QSizeF(part.size()) * ratio);
@@ -378,8 +252,8 @@ void Playfield::paintEvent(QPaintEvent* event) {
         const QRect covered(QPoint(source.left() / at.zoom, source.top() / at.zoom),
                             QPoint(source.right() / at.zoom, source.bottom() / at.zoom));
         if (scratch_.width() < source.width() || scratch_.height() < source.height())
-            scratch_ = QImage(source.size().expandedTo(scratch_.size()), frame_.format());
-        Enlarge(frame_, covered, at.zoom, scratch_, covered.topLeft() * at.zoom - source.topLeft());
+            scratch_ = QImage(source.size().expandedTo(scratch_.size()), frame.format());
+        Enlarge(frame, covered, at.zoom, scratch_, covered.topLeft() * at.zoom - source.topLeft());
         scratch_.setDevicePixelRatio(ratio);
         painter.drawImage(at.origin + QPointF(source.topLeft()) / ratio, scratch_, QRect(QPoint(0, 0), source.size()));
     }

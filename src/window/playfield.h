@@ -3,6 +3,7 @@
 // The playfield: the form model drawn at 320 by 240 and shown at a whole zoom,
 // nearest-neighbour, centred in whatever room the window gives it.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,20 +12,11 @@
 #include <QWidget>
 
 #include "game/form.h"
+#include "window/form_picture.h"
 #include "window/pictures.h"
+#include "window/x11_canvas.h"
 
 namespace quorvane {
-
-inline constexpr int FieldWidth = static_cast<int>(PlayfieldWidth);
-inline constexpr int FieldHeight = static_cast<int>(PlayfieldHeight);
-
-// Rectangles of the playfield that do not overlap.
-using Boxes = std::vector<QRect>;
-
-// The form's controls drawn in their stacking order onto a 320 by 240 image.
-QImage RenderForm(const Form& form, const Pictures& pictures);
-// Redraws only `parts` of `frame`, a 320 by 240 image of the form as it was.
-void RenderForm(const Form& form, const Pictures& pictures, QImage& frame, const Boxes& parts);
 
 // What the playfield shows of each control, in stacking order: enough to tell which
 // parts of the picture a change of the form touches, so that only those are redrawn.
@@ -39,6 +31,8 @@ struct Scene {
     bool operator==(const Scene&) const = default;
 };
 Scene Describe(const Form& form);
+// The same into `scene`, which keeps its room.
+void Describe(const Form& form, Scene& scene);
 // The parts of the playfield that differ between two scenes: each changed control's
 // box before and after, boxes that overlap merged into the rectangle around them.
 Boxes Changed(const Scene& before, const Scene& after);
@@ -54,6 +48,7 @@ public:
     // `zoom` is in device pixels: each playfield pixel is a square of zoom by zoom
     // device pixels, whatever the screen's device pixel ratio.
     explicit Playfield(int zoom, QWidget* parent = nullptr);
+    ~Playfield() override;
 
     // Shows the form, redrawing the parts of the playfield in `changed`.
     void Show(const Form& form, const Pictures& pictures, const Boxes& changed);
@@ -70,16 +65,33 @@ public:
     // Where a part of the playfield shows in the widget, in logical pixels.
     QRectF Shown(const QRect& part) const;
 
+    // On X11 the playfield has a window of its own and draws into it itself: Qt has
+    // no engine to paint it with.
+    QPaintEngine* paintEngine() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     // Puts the changed parts on the screen at once; false where Qt has to paint them.
     bool ShowNow(const Boxes& changed);
+    // The same through the playfield's own window: the parts drawn into the canvas's
+    // picture, or the whole picture when the canvas has none yet, and shown.
+    void ShowOnCanvas(const Form& form, const Pictures& pictures, const Boxes& changed);
+    // Shows `exposed` of the playfield's own window as it stands.
+    void ExposeOnCanvas(const QRegion& exposed);
+    // The canvas, made on the first exposure of the playfield's own window; false when
+    // it cannot be had, and Qt paints from then on.
+    bool HasCanvas();
+    X11Canvas::Placement OnCanvas() const;
+    QSize DeviceSize() const;
 
-    QImage frame_;    // the playfield, 320 by 240
+    QImage frame_;    // the playfield, 320 by 240, until there is a canvas to hold it
     QImage scratch_;  // a part of it enlarged, for paintEvent
     int startZoom_;
+    bool ownWindow_ = false;  // the playfield draws into its own window, once it has a canvas
+    std::unique_ptr<X11Canvas> canvas_;
+    bool canvasWhole_ = false;  // the canvas's picture is the whole form as it stands
 };
 
 }  // namespace quorvane

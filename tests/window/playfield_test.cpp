@@ -10,10 +10,6 @@
 namespace quorvane::test {
 namespace {
 
-QRect Box(const Label& l) {
-    return QRect(static_cast<int>(l.Left), static_cast<int>(l.Top), static_cast<int>(l.Width),
-                 static_cast<int>(l.Height));
-}
 QRect Solidly(const QRect& box) { return box.intersected(QRect(0, 0, 320, 240)); }
 
 int RightmostTextColumn(const QImage& image, QRect area) {
