@@ -105,7 +105,10 @@ QRect frmMain::BannerOnScreen() const {
     return shown.translated(playfield_->mapToGlobal(QPoint(0, 0)));
 }
 
-void frmMain::LoseKeyboard() { keys_.ReleaseAll(); }
+void frmMain::LoseKeyboard() {
+    repeats_.LetAll();
+    keys_.ReleaseAll();
+}
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
     // Modifiers are ignored: Shift+Up is Up. An auto-repeat after the keyboard came back
@@ -113,6 +116,7 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
     const int key = VirtualKey(event->key());
     if (key == 0) return QMainWindow::keyPressEvent(event);
     if (key == KeyCode::Escape) return Handle([this] { game_.KeyDown(KeyCode::Escape); });
+    repeats_.Hold(event->nativeScanCode());
     keys_.Press(KeySource::Keyboard, key);
 }
 
@@ -121,6 +125,7 @@ void frmMain::keyReleaseEvent(QKeyEvent* event) {
     if (key == 0) return QMainWindow::keyReleaseEvent(event);
     // X11 repeats a held key as release and press pairs; the key is still held.
     if (event->isAutoRepeat()) return;
+    repeats_.Let(event->nativeScanCode());
     keys_.Release(KeySource::Keyboard, key);
 }
 

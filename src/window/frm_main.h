@@ -10,6 +10,7 @@
 #include "game/window_events.h"
 #include "window/event_guard.h"
 #include "window/held_keys.h"
+#include "window/key_repeats.h"
 #include "window/pictures.h"
 #include "window/playfield.h"
 
@@ -66,6 +67,7 @@ private:
     Scene shown_;  // what the playfield shows now, to redraw only what changes
     QTimer timerMusic_;
     HeldKeys keys_;
+    KeyRepeats repeats_;
 };
 
 }  // namespace quorvane
