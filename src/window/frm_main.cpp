@@ -70,13 +70,17 @@ void frmMain::BuildMenus() {
 }
 
 void frmMain::Refresh() {
-    const QString title = QString::fromStdString(game_.Window().Caption);
-    if (windowTitle() != title) setWindowTitle(title);
-    Scene scene = Describe(game_.Window());
-    if (scene == shown_) return;
-    const Boxes changed = Changed(shown_, scene);
-    shown_ = std::move(scene);
-    playfield_->Show(game_.Window(), pictures_, changed);
+    const Form& form = game_.Window();
+    if (form.Caption != title_) {
+        title_ = form.Caption;
+        setWindowTitle(QString::fromStdString(title_));
+    }
+    // Refreshed on every pass of the loop, mostly with nothing new to show.
+    Describe(form, scene_);
+    if (scene_ == shown_) return;
+    const Boxes changed = Changed(shown_, scene_);
+    std::swap(shown_, scene_);
+    playfield_->Show(form, pictures_, changed);
 }
 
 void frmMain::Handle(const std::function<void()>& handler) {

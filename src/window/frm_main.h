@@ -65,6 +65,8 @@ private:
     EventGuard& guard_;
     Playfield* playfield_;
     Scene shown_;  // what the playfield shows now, to redraw only what changes
+    Scene scene_;  // the form as it stands, kept to be written over
+    std::string title_;  // the caption the title bar shows
     QTimer timerMusic_;
     HeldKeys keys_;
     KeyRepeats repeats_;

@@ -134,10 +134,13 @@ void QtPlatform::ProcessEvents(std::int32_t dueTick) {
     const std::int32_t wait = MsUntil(dueTick);
     if (wait > 0) {
         // Handles what is pending; with nothing pending, sleeps until an event comes or
-        // the timer marks the step as due.
-        due_.start(std::min(wait, MaxWaitMs));
+        // the timer marks the step as due. A pass that an event woke early waits for the
+        // same moment again, with the timer as it runs.
+        if (!due_.isActive() || dueTick != dueTick_) {
+            due_.start(std::min(wait, MaxWaitMs));
+            dueTick_ = dueTick;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        due_.stop();
     } else {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }

@@ -65,6 +65,7 @@ private:
     frmMain* window_ = nullptr;
     QElapsedTimer clock_;
     QTimer due_;  // wakes a waiting pass when the next step falls due
+    std::int32_t dueTick_ = 0;  // ... which is this one, while the timer runs
     Pads& pads_;
     SingleRandom generator_;
 };
