@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/song_source.h"
 
+#include <malloc.h>
+
 #include <cstring>
 
 namespace quorvane {
@@ -122,8 +124,10 @@ void SongSource::Finish() {
     if (fileFrames_ == 0 || !WriteAt(file_.Get(), WriteHeader({key_, fileFrames_}), 0)) return;
     cache_.Keep(file_, key_);
     kept_ = true;
-    // The rest of the song is read back; the synthesiser and its SoundFont can go.
+    // The rest of the song is read back; the synthesiser and its SoundFont can go, and
+    // the memory they held back to the system, which the allocator would otherwise keep.
     synth_.reset();
+    malloc_trim(0);
 }
 
 }  // namespace quorvane
