@@ -1,51 +1,62 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Measures the real program under Xvfb (1920x1080, so zoom 2) while it is played with
-# keys held: launch to window shown, processor use and resident memory over 30 s of
-# play, and the spacing of the game steps (through quorvane-pacing, the same program
-# with a step recorder). Then processor use again with a gamepad attached (through
-# quorvane-pad, the same program with a virtual pad): idle while the keys play, and
-# playing alone. Prints a Markdown table for docs/performance.md.
+# Measures the real program under Xvfb at 1920 by 1080 (so at zoom 2), with
+# SDL_AUDIODRIVER=dummy (the songs are still played, only not sent to a device):
 #
-#   bench/window/run.sh [BUILD_DIR] [SECONDS]
+# 1. For one build, or for two alternately in one run (a before and an after), ROUNDS
+#    rounds of SECONDS of play by a fixed script that cannot end the game early, each
+#    with an About box left open after it: the processor share, wakeups and system
+#    calls a second of each thread, launch time and memory, as min / median / max
+#    (bench/window/measure.py, which says more).
+# 2. For the last build given: the spacing of the game steps under the same play
+#    (quorvane-pacing), and the processor share with a virtual gamepad attached, idle
+#    while the keys play and playing alone (quorvane-pad).
+#
+# Prints Markdown tables for docs/performance.md.
+#
+#   bench/window/run.sh [--rounds N] [--seconds S] [BEFORE_BUILD_DIR] BUILD_DIR
 set -euo pipefail
+here=$(dirname "$(readlink -f "$0")")
 
-build=$(readlink -f "${1:-build}")
-seconds=${2:-30}
-bin=$build/bin
-[ -x "$bin/quorvane" ] && [ -x "$bin/quorvane-pacing" ] && [ -x "$bin/quorvane-pad" ] || {
-  echo "build the quorvane, quorvane-pacing and quorvane-pad targets in $build first" >&2
-  exit 1
+rounds=4
+seconds=30
+builds=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --rounds) rounds=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    *) builds+=("$(readlink -f "$1")"); shift ;;
+  esac
+done
+[ ${#builds[@]} -ge 1 ] && [ ${#builds[@]} -le 2 ] || {
+  echo "usage: bench/window/run.sh [--rounds N] [--seconds S] [BEFORE_BUILD_DIR] BUILD_DIR" >&2
+  exit 2
 }
+last=${builds[-1]}
+for target in quorvane quorvane-launch-watch quorvane-pacing quorvane-pad; do
+  [ -x "$last/bin/$target" ] || { echo "build the $target target in $last first" >&2; exit 1; }
+done
+[ -x "${builds[0]}/bin/quorvane" ] || { echo "no bin/quorvane in ${builds[0]}" >&2; exit 1; }
 
 if [ -z "${QUORVANE_BENCH_INNER:-}" ]; then
-  exec env QUORVANE_BENCH_INNER=1 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$0" "$build" "$seconds"
+  exec env QUORVANE_BENCH_INNER=1 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+    "$0" --rounds "$rounds" --seconds "$seconds" "${builds[@]}"
 fi
+
+python3 "$here/measure.py" --rounds "$rounds" --seconds "$seconds" "${builds[@]}"
+echo
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$work/config
+export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 unset QT_QPA_PLATFORM
+bin=$last/bin
 
-now_ms() { date +%s%3N; }
-
-# Starts a program and waits for its window; sets pid, window and shown_ms.
+# Starts a program and waits for its window; sets pid and window.
 start() {
-  local t0
-  t0=$(now_ms)
   "$@" & pid=$!
-  window=
-  while [ -z "$window" ]; do
-    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Quorvane$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid" && status=0 || status=$?
-      echo "$1 ended with status $status before its window was shown" >&2
-      exit 1
-    fi
-    sleep 0.005
-  done
-  shown_ms=$(( $(now_ms) - t0 ))
+  window=$(xdotool search --sync --onlyvisible --pid "$pid" --name '^Quorvane$' | head -1)
+  sleep 1
   xdotool windowfocus --sync "$window"
 }
 
@@ -54,67 +65,32 @@ stop() {
   wait "$pid"
 }
 
-# Processor time of a process in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# The same for each thread, as "name ticks" lines, summed by thread name.
-thread_ticks() {
-  for t in /proc/"$1"/task/*; do
-    printf '%s %s\n' "$(tr ' ' _ < "$t/comm")" "$(awk '{ print $14 + $15 }' "$t/stat")"
-  done | awk '{ sum[$1] += $2 } END { for (n in sum) print n, sum[n] }' | sort
-}
-
-# Plays for $1 seconds: the player runs left and right with Space held.
+# The same play as measure.py's: round the playfield, no bolt, so no death.
 play() {
-  local end=$(( $(date +%s) + $1 )) key=Right
-  xdotool keydown space
+  local end=$(( $(date +%s) + $1 ))
   while [ "$(date +%s)" -lt "$end" ]; do
-    xdotool keydown $key
-    sleep 1.5
-    xdotool keyup $key
-    if [ $key = Right ]; then key=Left; else key=Right; fi
+    for step in "Right 1.5" "Down 1" "Left 1.5" "Up 1"; do
+      set -- $step
+      xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"
+    done
   done
-  xdotool keyup space
 }
 
-launches=()
-for _ in 1 2 3 4 5; do
-  start "$bin/quorvane"
-  launches+=("$shown_ms")
-  stop
-done
-launch_sorted=$(printf '%s\n' "${launches[@]}" | sort -n | tr '\n' ' ')
-
-# Plays with PLAY (a function) for $seconds s in the program started by the rest of the
-# arguments; sets cpu (percent of one core), threads (the same by thread), hwm and rss.
-measure() {
-  local play=$1 c0 c1 t0 t1 hz
+# Processor share over $seconds of PLAY (a function) in the program started by the rest.
+cpu_of() {
+  local how=$1 hz c0 c1 t0 t1
   shift
   start "$@"
-  sleep 1
-  c0=$(cpu_ticks "$pid"); thread_ticks "$pid" > "$work/threads0"; t0=$(now_ms)
-  "$play" "$seconds"
-  c1=$(cpu_ticks "$pid"); thread_ticks "$pid" > "$work/threads1"; t1=$(now_ms)
-  hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
-  rss=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status")
-  stop
   hz=$(getconf CLK_TCK)
-  threads=$(join "$work/threads0" "$work/threads1" | awk -v hz="$hz" -v ms=$(( t1 - t0 )) \
-    '$3 > $2 { printf "%s%s %.2f%%", sep, $1, 100 * ($3 - $2) / hz / (ms / 1000); sep = ", " }')
-  cpu=$(awk -v c=$(( c1 - c0 )) -v hz="$hz" -v ms=$(( t1 - t0 )) 'BEGIN { printf "%.2f", 100 * c / hz / (ms / 1000) }')
+  c0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat"); t0=$(date +%s%3N)
+  "$how" "$seconds"
+  c1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat"); t1=$(date +%s%3N)
+  stop
+  awk -v c=$(( c1 - c0 )) -v hz="$hz" -v ms=$(( t1 - t0 )) 'BEGIN { printf "%.2f", 100 * c / hz / (ms / 1000) }'
 }
-
-# The pad plays by itself; the keyboard is left alone.
 let_the_pad_play() { sleep "$1"; }
 
-measure play "$bin/quorvane"
-keys_cpu=$cpu keys_threads=$threads memory="$(( hwm / 1024 )) / $(( rss / 1024 ))"
-measure play "$bin/quorvane-pad" idle
-idle_cpu=$cpu idle_threads=$threads
-measure let_the_pad_play "$bin/quorvane-pad" play
-pad_cpu=$cpu pad_threads=$threads
-
 start "$bin/quorvane-pacing" "$work/steps"
-sleep 1
 play "$seconds"
 stop
 read -r median p99 lowest highest count < <(python3 - "$work/steps" <<'PY'
@@ -125,17 +101,15 @@ pick = lambda q: gaps[min(len(gaps) - 1, int(q * len(gaps)))]
 print(pick(0.5), pick(0.99), gaps[0], gaps[-1], len(gaps))
 PY
 )
+idle_pad=$(cpu_of play "$bin/quorvane-pad" idle)
+pad_alone=$(cpu_of let_the_pad_play "$bin/quorvane-pad" play)
 
 cat <<TABLE
-| measure | target | measured |
+| measure, $(basename "$last") | target | measured |
 |---|---|---|
-| processor use while playing (${seconds} s, keys held) | at most 2% of one core | ${keys_cpu}% |
-| the same by thread | | ${keys_threads} |
-| the same with a pad attached, idle | as without | ${idle_cpu}% (${idle_threads}) |
-| played with the pad alone (south held, stick right and left) | as with keys | ${pad_cpu}% (${pad_threads}) |
 | step spacing, median | 50 ms | ${median} ms |
 | step spacing, 99th percentile | at most 53 ms | ${p99} ms |
 | step spacing, shortest / longest | none under 50 ms | ${lowest} / ${highest} ms (${count} steps) |
-| launch to window shown (5 runs, sorted) | at most 400 ms | ${launch_sorted% } ms |
-| resident memory, peak / at the end | at most 120 MB | ${memory} MB |
+| processor with a pad attached and idle, the keys playing (${seconds} s) | as without | ${idle_pad}% |
+| processor played with the pad alone (south held, stick right and left) | as with keys | ${pad_alone}% |
 TABLE

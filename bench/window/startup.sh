@@ -18,9 +18,10 @@ trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null XDG_CONFIG_HOME=$work/config
 unset QT_QPA_PLATFORM
 for _ in $(seq "$runs"); do
+  rm -f "$work/said"
   "$build/bin/quorvane-startup" > "$work/said" 2>/dev/null & pid=$!
   for _ in $(seq 200); do [ -s "$work/said" ] && break; sleep 0.05; done
-  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Quorvane$' | head -1)
+  window=$(xdotool search --sync --onlyvisible --pid "$pid" --name '^Quorvane$' | head -1)
   xdotool windowfocus --sync "$window" key Escape
   wait "$pid"
   cat "$work/said"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real program, watched from inside at start-up: how long the first song takes to
-// open, and how long after the window is shown the first sound leaves the mixer. It
-// prints one line once it has heard the first sound and then plays on as usual
-// (Escape ends it). bench/window/startup.sh runs it.
+// The real program, watched from inside at start-up: how long after it began the window
+// is shown, how long the first song takes to open, and how long after the window the
+// first sound leaves the mixer. It prints one line once it has heard the first sound
+// and then plays on as usual (Escape ends it). bench/window/startup.sh runs it.
 
 #include <SDL_mixer.h>
 
@@ -39,8 +39,8 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 class StartupRecorder final : public quorvane::bench::PlatformRelay {
 public:
-    // Made once the sound device is open, before the window's load handler runs.
-    explicit StartupRecorder(Platform& real) : PlatformRelay(real), made_(Clock::now()) {
+    // Made before the window's load handler runs; the sound device may still be opening.
+    StartupRecorder(Platform& real, Clock::time_point began) : PlatformRelay(real), began_(began) {
         Mix_SetPostMix(Listen, nullptr);
     }
 
@@ -57,9 +57,9 @@ public:
     void ProcessEvents(std::int32_t dueTick) override {
         if (!said_ && firstSound != 0 && shown_) {
             const Clock::time_point heard{Clock::duration(firstSound.load())};
-            std::printf("window shown %.0f ms after the device opened (the first song took %.0f ms to open); "
+            std::printf("window shown %.0f ms after the program began (the first song took %.0f ms to open); "
                         "first sound %.0f ms after the window\n",
-                        Ms(*shown_ - made_), songOpened_ ? Ms(*songOpened_) : -1.0, Ms(heard - *shown_));
+                        Ms(*shown_ - began_), songOpened_ ? Ms(*songOpened_) : -1.0, Ms(heard - *shown_));
             std::fflush(stdout);
             said_ = true;
         }
@@ -67,7 +67,7 @@ public:
     }
 
 private:
-    Clock::time_point made_;
+    Clock::time_point began_;
     std::optional<Clock::duration> songOpened_;
     std::optional<Clock::time_point> shown_;
     bool said_ = false;
@@ -76,5 +76,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    return quorvane::RunQuorvane(argc, argv, [](Platform& real) { return std::make_unique<StartupRecorder>(real); });
+    const Clock::time_point began = Clock::now();
+    return quorvane::RunQuorvane(argc, argv,
+                                 [began](Platform& real) { return std::make_unique<StartupRecorder>(real, began); });
 }
