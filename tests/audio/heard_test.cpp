@@ -54,7 +54,6 @@ protected:
     // Opens the sound device on the disk driver, does `act`, lets it sound for
     // `duration` (or until the effects end, when zero), and returns what was played.
     Output Render(const std::function<void(MediaDevice&, SoundEffects&)>& act, std::chrono::milliseconds duration) {
-        const fs::path file = dir / "output.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         {
@@ -79,7 +78,19 @@ protected:
     }
 
 
+    // Waits until the device has played something audible, however busy the machine.
+    void WaitUntilHeard() const {
+        for (int i = 0; i < 500; ++i) {
+            const auto bytes = testing::ReadFile(file);
+            for (std::size_t at = 0; at + 1 < bytes.size(); at += 2)
+                if (bytes[at] != 0 || bytes[at + 1] != 0) return;
+            std::this_thread::sleep_for(20ms);
+        }
+        ADD_FAILURE() << "nothing was heard in 10 s";
+    }
+
     TemporaryFolder dir;
+    const fs::path file = dir / "output.raw";
 };
 
 TEST_F(HeardTest, TwoSecondsOfTheFirstSongAreNotSilent) {
@@ -164,6 +175,8 @@ TEST_F(HeardTest, ASongChangeIsHeardFromTheNewSongsStartWithNothingOfTheOldAfter
             [&](MediaDevice& device, SoundEffects&) {
                 device.Send("Open \"" + first + "\" alias media");
                 device.Send("play media");
+                // Played for a while: from its first sound, which a busy machine delays.
+                if (after > 0ms) WaitUntilHeard();
                 std::this_thread::sleep_for(after);
                 device.Send("close all");
                 device.Send("Open \"" + second + "\" alias media");
