@@ -43,6 +43,8 @@ SdlAudio::SdlAudio(std::function<void()> first) {
     opener_ = std::thread([this, first = std::move(first)] {
         if (first) first();
         Open();
+        // What SDL keeps for each thread that calls it (its error text) goes with the thread.
+        SDL_TLSCleanup();
     });
 }
 
