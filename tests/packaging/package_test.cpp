@@ -208,7 +208,9 @@ TEST_F(Package, CarriesTheWholeLicenceTextAndAChangelogOfItsVersion) {
 
 TEST_F(Package, LintianFindsNoErrors) {
     ASSERT_TRUE(Packaged());
-    if (QStandardPaths::findExecutable("lintian").isEmpty()) GTEST_SKIP() << "lintian is not installed";
+    // The tests' own set-up installs it: a missing one is a fault of the machine, never a pass.
+    ASSERT_FALSE(QStandardPaths::findExecutable("lintian").isEmpty())
+        << "lintian is not installed; scripts/setup.sh test installs it";
     const Ran lintian =
         Execute("lintian", {"--fail-on", "error", "--tag-display-limit", "0", Q(deb)}, 5 * 60 * 1000);
     EXPECT_TRUE(lintian.Ok()) << lintian.Said();
