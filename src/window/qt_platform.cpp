@@ -11,6 +11,7 @@
 
 #include "window/box_place.h"
 #include "window/frm_main.h"
+#include "window/stray_keys.h"
 #include "window/table_box.h"
 
 namespace quorvane {
@@ -99,6 +100,7 @@ std::string QtPlatform::InputBox(const std::string& title, const std::string& pr
     bold.setBold(true);
     const int wide = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleBarButtonsWidth;
     box.resize(std::max(box.sizeHint().width(), wide), box.sizeHint().height());
+    const StrayKeys stray(box);
     const bool accepted = Run(box) == QDialog::Accepted;
     return accepted ? box.textValue().toStdString() : std::string();
 }

@@ -15,6 +15,7 @@
 #include "base/errors.h"
 #include "temporary_folder.h"
 #include "window/qt_platform.h"
+#include "window/stray_keys.h"
 #include "window_fixture.h"
 
 namespace quorvane::test {
@@ -184,6 +185,26 @@ TEST_F(QtPlatformTest, InputBoxGivesTheTypedNameOrEmptyTextOnCancel) {
         EXPECT_EQ(title, QStringLiteral("New High Score!"));
         EXPECT_EQ(prompt, QStringLiteral("Enter your name."));
     }
+}
+
+// The name box keeps out a key held down through the death (its repeats arrive as the
+// box opens, then its release), and takes what is typed once its first moment has
+// passed, blank and all.
+TEST_F(QtPlatformTest, TheNameBoxKeepsOutAHeldKeyAndTakesWhatIsTypedAfter) {
+    WhenBoxOpens([](QWidget* box) {
+        auto* line = box->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+            QApplication::sendEvent(line, &repeat);
+        }
+        QTest::keyRelease(line, Qt::Key_Space);
+        QTimer::singleShot(StrayKeys::Span + std::chrono::milliseconds(100), line, [line] {
+            QTest::keyClicks(line, QStringLiteral(" Ann "));
+            QTest::keyClick(line, Qt::Key_Return);
+        });
+    });
+    EXPECT_EQ(platform.InputBox("New High Score!", "Enter your name."), " Ann ");
 }
 
 }  // namespace
