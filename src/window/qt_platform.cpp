@@ -11,14 +11,13 @@
 
 #include "window/box_place.h"
 #include "window/frm_main.h"
+#include "window/lines_box.h"
 #include "window/stray_keys.h"
 #include "window/table_box.h"
+#include "window/title_room.h"
 
 namespace quorvane {
 namespace {
-
-// Room beside a title for the title bar's icon and buttons.
-constexpr int TitleBarButtonsWidth = 160;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -82,7 +81,7 @@ void QtPlatform::ShowMessage(const std::string& text, const std::string& title, 
         Run(box);
         return;
     }
-    QMessageBox box(BoxIcon(icon), Q(title), DisplayText(text), QMessageBox::Ok, window_);
+    LinesBox box(BoxIcon(icon), Q(title), DisplayText(text), QMessageBox::Ok, window_);
     // A player's name is text, never markup.
     box.setTextFormat(Qt::PlainText);
     Run(box);
@@ -95,11 +94,7 @@ std::string QtPlatform::InputBox(const std::string& title, const std::string& pr
     box.setWindowTitle(Q(title));
     box.setLabelText(DisplayText(prompt));
     box.setInputMode(QInputDialog::TextInput);
-    // Wide enough that the title bar shows the whole title, beside its buttons.
-    QFont bold = box.font();
-    bold.setBold(true);
-    const int wide = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleBarButtonsWidth;
-    box.resize(std::max(box.sizeHint().width(), wide), box.sizeHint().height());
+    box.resize(std::max(box.sizeHint().width(), RoomForTitle(box)), box.sizeHint().height());
     const StrayKeys stray(box);
     const bool accepted = Run(box) == QDialog::Accepted;
     return accepted ? box.textValue().toStdString() : std::string();

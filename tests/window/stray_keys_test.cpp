@@ -95,7 +95,8 @@ TEST_F(StrayKeysTest, AKeyHeldIntoTheBoxIsKeptFromItUntilLetGo) {
                                        {Repeats::UnmarkedPairs, "unmarked pairs"},
                                        {Repeats::PressesOnly, "presses only"}}) {
         for (const bool pressedInTheBox : {true, false}) {
-            SCOPED_TRACE(testing::Message() << how << (pressedInTheBox ? ", pressed in the box" : ", held from before"));
+            SCOPED_TRACE(testing::Message()
+                         << how << (pressedInTheBox ? ", pressed in the box" : ", held from before"));
             line->clear();
             now = Opened + 30;
             ++time;
