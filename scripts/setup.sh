@@ -19,7 +19,7 @@ package=(file dpkg-dev)
 test=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   sox abcmidi python3
   appstream desktop-file-utils lintian
 )

@@ -123,6 +123,9 @@ void QtPlatform::ShowWindow() {
     if (window_ == nullptr) return;
     window_->Refresh();
     window_->show();
+    // A game just started is played at once; without a window manager nothing else
+    // would give it the keyboard.
+    window_->TakeKeyboard();
 }
 
 void QtPlatform::ProcessEvents(std::int32_t dueTick) {
@@ -139,8 +142,9 @@ void QtPlatform::ProcessEvents(std::int32_t dueTick) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     guard_.Rethrow();
-    // An open menu holds the game as a modal box does; the step after it is not made up.
-    while (QApplication::activePopupWidget() != nullptr) {
+    // An open menu holds the game as a modal box does, and so does a player who is away;
+    // the step after it is not made up.
+    while (QApplication::activePopupWidget() != nullptr || (window_ != nullptr && window_->Away())) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         guard_.Rethrow();
     }

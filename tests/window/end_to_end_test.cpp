@@ -6,46 +6,13 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
+#include "desktop.h"
 #include "window/pictures.h"
 
 namespace quorvane::test {
 namespace {
-
-// Runs a helper program to its end and gives what it printed.
-QString Run(const QString& program, const QStringList& args, int timeoutMs = 10000) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << " timed out";
-    }
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-QString Xdotool(const QStringList& args) { return Run(QStringLiteral("xdotool"), args); }
-
-QImage Screenshot(const QString& window) {
-    QProcess p;
-    p.start(QStringLiteral("import"), {QStringLiteral("-window"), window, QStringLiteral("png:-")});
-    p.waitForFinished(10000);
-    return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
-}
-
-void Pause(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
-
-// The game on the X display, with no sound device and its table and songs in `config`.
-QProcessEnvironment GameEnvironment(const QTemporaryDir& config) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), config.filePath(QStringLiteral("cache")));
-    return env;
-}
 
 class EndToEnd : public testing::Test {
 protected:

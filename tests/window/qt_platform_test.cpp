@@ -14,6 +14,8 @@
 #include "base/checked.h"
 #include "base/errors.h"
 #include "temporary_folder.h"
+#include "game/game.h"
+#include "window/frm_main.h"
 #include "window/qt_platform.h"
 #include "window/stray_keys.h"
 #include "window_fixture.h"
@@ -105,6 +107,44 @@ TEST_F(QtPlatformTest, AnOpenMenuHoldsThePass) {
     platform.ProcessEvents(start);
     EXPECT_FALSE(menu.isVisible());
     EXPECT_GE(Since(start), 150u);
+}
+
+// A player away holds the pass as an open menu does, until they are back: the window
+// minimised, or another window with the keyboard (or the window hidden, which only the
+// program itself does).
+TEST_F(QtPlatformTest, APlayerAwayHoldsThePass) {
+    StillPlatform still;
+    Game game(still, "/nonexistent");
+    game.StartUp();
+    const Pictures pictures = StandInPictures();
+    frmMain window(game, pictures, guard, 1);
+    platform.Attach(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget other;
+    const auto back = [&] {
+        window.showNormal();
+        window.activateWindow();
+    };
+    struct Case {
+        const char* away;
+        std::function<void()> leave;
+    };
+    for (const Case& c :
+         {Case{"minimised", [&] { window.showMinimized(); }}, Case{"another window has the keyboard", [&] {
+                                                                       other.show();
+                                                                       other.activateWindow();
+                                                                   }}}) {
+        c.leave();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.Away(); })) << c.away;
+        QTimer::singleShot(150, back);
+        const std::int32_t start = platform.TickCount();
+        platform.ProcessEvents(start);
+        EXPECT_GE(Since(start), 150u) << c.away;
+        EXPECT_FALSE(window.Away()) << c.away;
+    }
+    window.hide();
+    EXPECT_TRUE(window.Away());
 }
 
 TEST_F(QtPlatformTest, AnErrorRaisedWhileEventsAreHandledUnwindsThePass) {
