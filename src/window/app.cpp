@@ -63,7 +63,10 @@ std::string UserConfigHome() {
 
 int RunQuorvane(int argc, char** argv, const PlatformWrapper& wrap) {
     std::unique_ptr<QApplication> app = OpenDisplay(argc, argv);
+    // Desktops find the window's launcher by its Wayland app id and its X11 window class
+    // (the application's name): both are the desktop entry's name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(DesktopFileName));
     // Every way out goes through the game's unload handling, not through Qt's.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 

@@ -16,7 +16,7 @@
 namespace quorvane::test {
 
 // Runs a helper program to its end and gives what it printed.
-inline QString Run(const QString& program, const QStringList& args, int timeoutMs = 10000) {
+inline QString Said(const QString& program, const QStringList& args, int timeoutMs = 10000) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(timeoutMs)) {
@@ -27,7 +27,7 @@ inline QString Run(const QString& program, const QStringList& args, int timeoutM
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-inline QString Xdotool(const QStringList& args) { return Run(QStringLiteral("xdotool"), args); }
+inline QString Xdotool(const QStringList& args) { return Said(QStringLiteral("xdotool"), args); }
 
 inline QImage Screenshot(const QString& window) {
     QProcess p;
@@ -67,7 +67,7 @@ public:
         wm_.start(QStringLiteral("openbox"), {});
         // Up once it has claimed the screen.
         const auto claimed = [] {
-            return Run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
+            return Said(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
                 .contains(QStringLiteral("window id"));
         };
         up_ = wm_.waitForStarted() && WaitFor(claimed, 10000);

@@ -3,6 +3,7 @@
 // Run by ctest under xvfb-run.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -167,6 +168,19 @@ TEST_F(EndToEnd, AKeyReleasedWhileAMenuOrBoxIsOpenDoesNotStick) {
         EXPECT_NE(*moved, *after) << c.other << " does nothing";
     }
     EXPECT_EQ(game.state(), QProcess::Running);
+}
+
+// Docks and task bars group a window under the launcher whose name, or whose
+// StartupWMClass, is the window's class.
+TEST_F(EndToEnd, TheWindowsClassIsItsDesktopEntrysName) {
+    const QString entry = QStringLiteral(QUORVANE_DESKTOP_ENTRY);
+    const QString name = QFileInfo(entry).completeBaseName();
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("\nStartupWMClass=" + name + "\n"));
+    // WM_CLASS(STRING) = "instance", "class"
+    const QString wmClass = Said(QStringLiteral("xprop"), {"-id", window, "WM_CLASS"});
+    EXPECT_TRUE(wmClass.endsWith(", \"" + name + "\"")) << wmClass.toStdString();
 }
 
 TEST_F(EndToEnd, AWindowDestroyedByAnotherProgramEndsTheGameAsClosingDoes) {
