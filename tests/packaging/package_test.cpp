@@ -142,7 +142,7 @@ TEST_F(Package, TheProgramTargetAloneGivesTheWholeGameAndItsInstall) {
     EXPECT_FALSE(HasSymbols(root / "lib/quorvane/quorvane"));
 }
 
-TEST_F(Package, IsNamedAfterItsVersionAndDependsOnQtSdlMixerAndASoundFont) {
+TEST_F(Package, IsNamedAfterItsVersionDependsOnQtSdlMixerAndASoundFontAndRecommendsWayland) {
     ASSERT_TRUE(Packaged());
     EXPECT_EQ(Field("Package"), "quorvane");
     EXPECT_EQ(Field("Version"), Version);
@@ -151,6 +151,9 @@ TEST_F(Package, IsNamedAfterItsVersionAndDependsOnQtSdlMixerAndASoundFont) {
     for (const char* needed : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins",
                                "libsdl2-mixer-2.0-0", "timgm6mb-soundfont | fluid-soundfont-gm"})
         EXPECT_NE(depends.find(needed), std::string::npos) << needed << " not in " << depends;
+    // A Wayland desktop gets a native window, where the plugin is installed as
+    // recommended; without it, an X display or the one line naming the package.
+    EXPECT_EQ(Field("Recommends"), "qt6-wayland");
 }
 
 TEST_F(Package, HoldsTheGameItsDesktopFilesAndItsPapersUnderUsr) {

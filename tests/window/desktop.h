@@ -4,7 +4,10 @@
 // import, xprop), wait, and start the game with its table, cache and sound where the test
 // says.
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -59,34 +62,65 @@ inline QProcessEnvironment GameEnvironment(const QTemporaryDir& config) {
     return env;
 }
 
+// Where `picture` lies in `image`, unscaled, by the picture's opaque pixels.
+inline std::optional<QPoint> Find(const QImage& picture, const QImage& image) {
+    std::vector<std::pair<QPoint, QRgb>> opaque;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255) opaque.push_back({{x, y}, picture.pixel(x, y) | 0xff000000});
+    for (int top = 0; top + picture.height() <= image.height(); ++top)
+        for (int left = 0; left + picture.width() <= image.width(); ++left) {
+            const auto differs = [&](const auto& at) {
+                return image.pixel(left + at.first.x(), top + at.first.y()) != at.second;
+            };
+            if (std::none_of(opaque.begin(), opaque.end(), differs)) return QPoint(left, top);
+        }
+    return std::nullopt;
+}
+
+// A program of the desktop (a window manager, a compositor) that runs for as long as
+// the object lives, and is asked to end with it.
+class Background {
+public:
+    Background(const QString& program, const QStringList& args,
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), const QString& folder = {}) {
+        process_.setProcessEnvironment(env);
+        process_.setWorkingDirectory(folder);
+        process_.start(program, args);
+        started_ = process_.waitForStarted();
+    }
+    ~Background() {
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    bool Started() const { return started_; }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+};
+
 // A window manager on the display, as every desktop has, for as long as it lives: it
 // gives new windows the keyboard, minimises them, and activates them on request.
 class WindowManager {
 public:
-    WindowManager() {
-        wm_.start(QStringLiteral("openbox"), {});
-        // Up once it has claimed the screen.
+    // Up once it has claimed the screen.
+    bool Up() const {
         const auto claimed = [] {
             return Said(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
                 .contains(QStringLiteral("window id"));
         };
-        up_ = wm_.waitForStarted() && WaitFor(claimed, 10000);
+        return wm_.Started() && WaitFor(claimed, 10000);
     }
-    ~WindowManager() {
-        wm_.terminate();
-        if (!wm_.waitForFinished(5000)) {
-            wm_.kill();
-            wm_.waitForFinished();
-        }
-    }
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-
-    bool Up() const { return up_; }
 
 private:
-    QProcess wm_;
-    bool up_ = false;
+    Background wm_{QStringLiteral("openbox"), {}};
 };
 
 }  // namespace quorvane::test

@@ -2,6 +2,10 @@
 // The real program under a real X server: keys from xdotool, pictures from import.
 // Run by ctest under xvfb-run.
 
+#include <signal.h>
+
+#include <cstring>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -51,23 +55,7 @@ protected:
     }
 
     // Where the player's picture lies on the playfield, by its opaque pixels.
-    std::optional<QPoint> FindPlayer(const QImage& field) {
-        std::vector<std::pair<QPoint, QRgb>> opaque;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                if (qAlpha(player.pixel(x, y)) == 255) opaque.push_back({{x, y}, player.pixel(x, y) | 0xff000000});
-        for (int top = 0; top + 32 <= 240; ++top)
-            for (int left = 0; left + 32 <= 320; ++left) {
-                bool all = true;
-                for (const auto& [at, colour] : opaque)
-                    if (field.pixel(left + at.x(), top + at.y()) != colour) {
-                        all = false;
-                        break;
-                    }
-                if (all) return QPoint(left, top);
-            }
-        return std::nullopt;
-    }
+    std::optional<QPoint> FindPlayer(const QImage& field) { return Find(player, field); }
 
     void Hold(const char* key, int ms) {
         Xdotool({"keydown", key});
@@ -188,6 +176,26 @@ TEST_F(EndToEnd, AWindowDestroyedByAnotherProgramEndsTheGameAsClosingDoes) {
     ASSERT_TRUE(game.waitForFinished(1000)) << "the program runs on without its window";
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 0);
+}
+
+// The desktop ending the session, or Ctrl-C in the game's terminal, ends the game as
+// closing its window does: an ordinary end, not a kill.
+TEST(EndSignals, EndTheGameAsClosingItsWindowDoes) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        QTemporaryDir config;
+        QProcess game;
+        game.setProcessEnvironment(GameEnvironment(config));
+        game.start(QStringLiteral(QUORVANE_PROGRAM), {});
+        ASSERT_TRUE(game.waitForStarted());
+        ASSERT_FALSE(Xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(game.processId()), "--name",
+                              "^Quorvane$"})
+                         .isEmpty());
+        ::kill(static_cast<pid_t>(game.processId()), signal);
+        ASSERT_TRUE(game.waitForFinished(5000));
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game.exitCode(), 0);
+    }
 }
 
 TEST(LostDisplay, EndsTheProgramWithOneLineAndAFailure) {
