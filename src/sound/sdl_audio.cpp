@@ -43,6 +43,9 @@ SdlAudio::SdlAudio(std::function<void()> first) {
     opener_ = std::thread([this, first = std::move(first)] {
         if (first) first();
         Open();
+        // SDL keeps what it says of an error, and more, for each thread; one that SDL did
+        // not start must hand it back itself.
+        SDL_TLSCleanup();
     });
 }
 
