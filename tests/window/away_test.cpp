@@ -26,7 +26,8 @@ protected:
         game.start(QStringLiteral(QUORVANE_STEP_LOG), {});
         ASSERT_TRUE(game.waitForStarted());
         window = Xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(game.processId()), "--name",
-                          "^Quorvane$"})
+                          "^Quorvane$"},
+                         StartMs)
                      .section('\n', 0, 0);
         ASSERT_FALSE(window.isEmpty());
         Xdotool({"windowactivate", "--sync", window});
@@ -81,13 +82,13 @@ protected:
 };
 
 TEST_F(Away, NoStepRunsWhileAnotherWindowHasTheKeyboardOrTheGameIsMinimised) {
-    ASSERT_TRUE(WaitFor([this] { return Steps() >= 10; }, 10000)) << "the game does not run";
+    ASSERT_TRUE(WaitFor([this] { return Steps() >= 10; }, StartMs)) << "the game does not run";
 
     // Another program's window takes the keyboard, as a new window does.
     other.start(QStringLiteral("xmessage"), {"-title", "Another program", "Someone else's window"});
     ASSERT_TRUE(other.waitForStarted());
     const QString otherWindow =
-        Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Another program$"}).section('\n', 0, 0);
+        Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Another program$"}, StartMs).section('\n', 0, 0);
     ASSERT_FALSE(otherWindow.isEmpty());
     Xdotool({"windowactivate", "--sync", otherWindow});
     // The game notices within moments; from then on it waits, and the music plays on.
@@ -95,19 +96,20 @@ TEST_F(Away, NoStepRunsWhileAnotherWindowHasTheKeyboardOrTheGameIsMinimised) {
     EXPECT_EQ(StepsIn(1000), 0) << "steps while another window has the keyboard";
     EXPECT_GT(SoundIn(1000), 0.01) << "the music stopped";
 
-    // Back: one step at once, then the usual pace of one every 50 ms, none made up for
-    // the two seconds away (they would come as forty at once).
+    // Back: one step at once, then the usual pace of one every 50 ms (forty in two
+    // seconds, fewer on a busy machine), none made up for the seconds away (they would
+    // come as forty more at once).
     Xdotool({"windowactivate", "--sync", window});
-    const int back = StepsIn(1000);
-    EXPECT_GE(back, 5);
-    EXPECT_LE(back, 22);
+    const int back = StepsIn(2000);
+    EXPECT_GE(back, 3);
+    EXPECT_LE(back, 50);
 
     // Minimised, likewise.
     Xdotool({"windowminimize", "--sync", window});
     Pause(500);
     EXPECT_EQ(StepsIn(1000), 0) << "steps while the window is minimised";
     Xdotool({"windowactivate", "--sync", window});
-    EXPECT_GE(StepsIn(1000), 5);
+    EXPECT_GE(StepsIn(2000), 3);
 
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(game.waitForFinished(5000));

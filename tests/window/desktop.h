@@ -30,7 +30,12 @@ inline QString Said(const QString& program, const QStringList& args, int timeout
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-inline QString Xdotool(const QStringList& args) { return Said(QStringLiteral("xdotool"), args); }
+inline QString Xdotool(const QStringList& args, int timeoutMs = 10000) {
+    return Said(QStringLiteral("xdotool"), args, timeoutMs);
+}
+
+// How long a game may take to show its window on a busy machine, under the sanitizers.
+inline constexpr int StartMs = 60000;
 
 inline QImage Screenshot(const QString& window) {
     QProcess p;

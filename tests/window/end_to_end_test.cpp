@@ -189,10 +189,11 @@ TEST(EndSignals, EndTheGameAsClosingItsWindowDoes) {
         game.start(QStringLiteral(QUORVANE_PROGRAM), {});
         ASSERT_TRUE(game.waitForStarted());
         ASSERT_FALSE(Xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(game.processId()), "--name",
-                              "^Quorvane$"})
+                              "^Quorvane$"},
+                             StartMs)
                          .isEmpty());
         ::kill(static_cast<pid_t>(game.processId()), signal);
-        ASSERT_TRUE(game.waitForFinished(5000));
+        ASSERT_TRUE(game.waitForFinished(StartMs));
         EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(game.exitCode(), 0);
     }

@@ -93,7 +93,7 @@ TEST_F(Wayland, TheGameRunsNativelyShowsItsWindowAndEndsWhenAsked) {
         said += game.readAllStandardError();
         return said.contains("xdg_toplevel") && said.contains(".set_app_id(");
     };
-    ASSERT_TRUE(WaitFor(toplevel, 20000)) << said.right(2000).toStdString();
+    ASSERT_TRUE(WaitFor(toplevel, StartMs)) << said.right(2000).toStdString();
     EXPECT_TRUE(said.contains(R"(.set_app_id("org.quorvane.Quorvane"))"));
 
     // The compositor shows the window, the playfield at zoom 1 with the player on it.
@@ -103,12 +103,12 @@ TEST_F(Wayland, TheGameRunsNativelyShowsItsWindowAndEndsWhenAsked) {
         shot = Screenshot(runtime);
         return !shot.isNull() && Find(player, shot).has_value();
     };
-    EXPECT_TRUE(WaitFor(shown, 20000)) << "no player on the compositor's output (" << shot.width() << "x"
-                                       << shot.height() << ")";
+    EXPECT_TRUE(WaitFor(shown, StartMs)) << "no player on the compositor's output (" << shot.width() << "x"
+                                         << shot.height() << ")";
 
     // Asked to end, as a desktop asks at logout, it ends as if its window were closed.
     ::kill(static_cast<pid_t>(game.processId()), SIGTERM);
-    ASSERT_TRUE(game.waitForFinished(10000));
+    ASSERT_TRUE(game.waitForFinished(StartMs));
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 0);
 }
