@@ -2,7 +2,9 @@
 # The Debian package, made by `cpack` in a build folder: quorvane_VERSION_ARCH.deb with
 # what the install puts under /usr. Its Depends come from the program's shared libraries
 # (dpkg-shlibdeps), plus what the program loads without linking it: Qt's platform
-# plugins, without which no window opens, and a General MIDI SoundFont for the songs.
+# plugins, without which no window opens, and a General MIDI SoundFont for the songs. It
+# recommends Qt's Wayland plugin, for a native window on a Wayland desktop (without it,
+# the game opens on the desktop's X display, if it has one).
 
 set(QUORVANE_MAINTAINER "The Quorvane developers <developers@quorvane.org>"
     CACHE STRING "The Debian package's Maintainer field")
@@ -31,6 +33,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, timgm6mb-soundfont | fluid-soundfont-gm")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

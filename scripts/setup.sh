@@ -12,14 +12,14 @@ play=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-render0-dev libxcb-xkb-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev libxxhash-dev libasound2-dev timgm6mb-soundfont
-  fonts-dejavu-core
+  fonts-dejavu-core qt6-wayland
 )
 # cpack's Debian generator reads the program's libraries with file and dpkg-shlibdeps.
 package=(file dpkg-dev)
 test=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox weston
   sox abcmidi python3
   appstream desktop-file-utils lintian
 )

@@ -43,7 +43,8 @@ SdlAudio::SdlAudio(std::function<void()> first) {
     opener_ = std::thread([this, first = std::move(first)] {
         if (first) first();
         Open();
-        // What SDL keeps for each thread that calls it (its error text) goes with the thread.
+        // SDL keeps what it says of an error, and more, for each thread; one that SDL did
+        // not start must hand it back itself.
         SDL_TLSCleanup();
     });
 }

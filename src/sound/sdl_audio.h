@@ -36,13 +36,15 @@ public:
 
     // The mix: songs and effects are mixed a quarter of the way to full scale and the
     // limiter makes that up, so a pile of effects over the music never clips. The music
-    // then sits near -20 dBFS RMS and the effects (made at -1 dBFS peak) reach about
-    // -5 dBFS: 5 to 10 dB above the music over their loudest 50 ms, and low enough that
-    // an explosion and a hit together seldom need the limiter.
+    // then sits near -20 dBFS RMS (-17 in its loudest half seconds). The effects, made
+    // dense (about -8.5 dBFS RMS at -1 dBFS peak), come out 0.6 dB lower: -9 to -10 dBFS
+    // RMS over their whole length, 7 dB or more above the loudest music and about 11 dB
+    // above the usual, with their own peaks still under the ceiling. Where an
+    // effect meets a loud bar above the ceiling, the limiter holds the sum.
     static constexpr double Headroom = 4.0;
     static constexpr double Ceiling = 0.89;  // -1 dBFS
     static constexpr double ReleaseMs = 80;
-    static constexpr int EffectVolume = 20;  // of 128; the songs' level is SongSynth::Gain
+    static constexpr int EffectVolume = 30;  // of 128; the songs' level is SongSynth::Gain
 
     // SDL wants its subsystems started one at a time: `first`, if any, runs on the
     // opening thread before the device opens, for the program's other SDL subsystems.

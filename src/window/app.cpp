@@ -19,8 +19,10 @@
 #include "game/game.h"
 #include "scores/table_store.h"
 #include "window/destroy_watch.h"
+#include "window/end_signals.h"
 #include "window/event_guard.h"
 #include "window/frm_main.h"
+#include "window/no_window.h"
 #include "window/pads.h"
 #include "window/pictures.h"
 #include "window/qt_platform.h"
@@ -32,10 +34,11 @@ constexpr int FatalStatus = 1;
 constexpr int NoDisplayStatus = 2;
 
 // While the display opens, Qt's messages are held back: without a display Qt would say
-// it in several lines and abort; the player gets one line and a plain exit instead.
-void QuietWhileOpening(QtMsgType type, const QMessageLogContext&, const QString&) {
+// it in several lines and abort; the player gets one line, saying what is missing, and
+// a plain exit instead.
+void QuietWhileOpening(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtFatalMsg) return;
-    std::fputs("Quorvane needs a graphical desktop: no display could be opened.\n", stderr);
+    std::fputs(NoWindowLine(DisplaysGiven(), message).c_str(), stderr);
     std::_Exit(NoDisplayStatus);
 }
 
@@ -63,7 +66,10 @@ std::string UserConfigHome() {
 
 int RunQuorvane(int argc, char** argv, const PlatformWrapper& wrap) {
     std::unique_ptr<QApplication> app = OpenDisplay(argc, argv);
+    // Desktops find the window's launcher by its Wayland app id and its X11 window class
+    // (the application's name): both are the desktop entry's name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(DesktopFileName));
     // Every way out goes through the game's unload handling, not through Qt's.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
@@ -90,8 +96,10 @@ int RunQuorvane(int argc, char** argv, const PlatformWrapper& wrap) {
                                                        : QSize());
     frmMain window(game, pictures, guard, zoom);
     qt.Attach(&window);
-    // A window destroyed by another program ends the game as closing it does.
+    // A window destroyed by another program, or the desktop asking the program to end,
+    // ends the game as closing the window does.
     const DestroyWatch watch(window, [&window] { window.close(); });
+    const EndSignals ending([&window] { window.close(); });
 
     int fatalStatus = 0;
     const auto fatal = [&](const std::string& name) {

@@ -100,6 +100,8 @@ bool frmMain::HasKeyboard() const {
            QApplication::activePopupWidget() == nullptr;
 }
 
+bool frmMain::Away() const { return !isVisible() || isMinimized() || !isActiveWindow(); }
+
 QRect frmMain::BannerOnScreen() const {
     const Label& banner = game_.Window().lblDied;
     if (!banner.Visible) return {};

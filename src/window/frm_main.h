@@ -35,6 +35,9 @@ public:
     // True while the game has the keyboard: the window is active with the focus, and no
     // menu or box is open. Only then do the pads act on the game, as the keys do.
     bool HasKeyboard() const;
+    // True while the player is away: the window is minimised or hidden, or another
+    // window has the keyboard. The game waits meanwhile, as under a box.
+    bool Away() const;
     // The game's keys as every source holds them.
     HeldKeys& Keys() { return keys_; }
 

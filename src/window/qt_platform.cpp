@@ -11,13 +11,13 @@
 
 #include "window/box_place.h"
 #include "window/frm_main.h"
+#include "window/lines_box.h"
+#include "window/stray_keys.h"
 #include "window/table_box.h"
+#include "window/title_room.h"
 
 namespace quorvane {
 namespace {
-
-// Room beside a title for the title bar's icon and buttons.
-constexpr int TitleBarButtonsWidth = 160;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -81,7 +81,7 @@ void QtPlatform::ShowMessage(const std::string& text, const std::string& title, 
         Run(box);
         return;
     }
-    QMessageBox box(BoxIcon(icon), Q(title), DisplayText(text), QMessageBox::Ok, window_);
+    LinesBox box(BoxIcon(icon), Q(title), DisplayText(text), QMessageBox::Ok, window_);
     // A player's name is text, never markup.
     box.setTextFormat(Qt::PlainText);
     Run(box);
@@ -94,11 +94,8 @@ std::string QtPlatform::InputBox(const std::string& title, const std::string& pr
     box.setWindowTitle(Q(title));
     box.setLabelText(DisplayText(prompt));
     box.setInputMode(QInputDialog::TextInput);
-    // Wide enough that the title bar shows the whole title, beside its buttons.
-    QFont bold = box.font();
-    bold.setBold(true);
-    const int wide = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleBarButtonsWidth;
-    box.resize(std::max(box.sizeHint().width(), wide), box.sizeHint().height());
+    box.resize(std::max(box.sizeHint().width(), RoomForTitle(box)), box.sizeHint().height());
+    const StrayKeys stray(box);
     const bool accepted = Run(box) == QDialog::Accepted;
     return accepted ? box.textValue().toStdString() : std::string();
 }
@@ -126,6 +123,9 @@ void QtPlatform::ShowWindow() {
     if (window_ == nullptr) return;
     window_->Refresh();
     window_->show();
+    // A game just started is played at once; without a window manager nothing else
+    // would give it the keyboard.
+    window_->TakeKeyboard();
 }
 
 void QtPlatform::ProcessEvents(std::int32_t dueTick) {
@@ -145,8 +145,9 @@ void QtPlatform::ProcessEvents(std::int32_t dueTick) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     guard_.Rethrow();
-    // An open menu holds the game as a modal box does; the step after it is not made up.
-    while (QApplication::activePopupWidget() != nullptr) {
+    // An open menu holds the game as a modal box does, and so does a player who is away;
+    // the step after it is not made up.
+    while (QApplication::activePopupWidget() != nullptr || (window_ != nullptr && window_->Away())) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         guard_.Rethrow();
     }

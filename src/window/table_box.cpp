@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "window/title_room.h"
+
 namespace quorvane {
 namespace {
 
@@ -98,6 +100,8 @@ TableBox::TableBox(const std::string& text, const QString& title, QWidget* paren
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
+    // However short the names, wide enough for the title bar to show the title.
+    layout->addStrut(RoomForTitle(*this) - layout->contentsMargins().left() - layout->contentsMargins().right());
 }
 
 }  // namespace quorvane

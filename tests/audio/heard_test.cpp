@@ -106,20 +106,30 @@ TEST_F(HeardTest, TwoSecondsOfTheFirstSongAreNotSilent) {
     EXPECT_GT(out.Rms(), 0.01) << song;
 }
 
-TEST_F(HeardTest, EachEffectIsHeardAndTwoAtOnceAreLouder) {
-    const std::string explode = testing::GameFile("sounds", "explode.wav").string();
-    const std::string bang = testing::GameFile("sounds", "bang.wav").string();
+TEST_F(HeardTest, EachOfTheGamesEffectsIsHeard) {
+    for (const char* name : {"explode.wav", "bang.wav"}) {
+        const std::string effect = testing::GameFile("sounds", name).string();
+        const Output out = Render([&](MediaDevice&, SoundEffects& effects) { effects.Play(effect); }, 0ms);
+        EXPECT_GT(out.Rms(), 0.01) << effect;
+    }
+}
+
+// Quiet tones, so that the sum stays well under the limiter's ceiling: the game's own
+// effects together reach it, and the limiter then holds the sum down.
+TEST_F(HeardTest, TwoEffectsAtOnceAreMixedNotCut) {
+    const std::string low = (dir / "low.wav").string();
+    const std::string high = (dir / "high.wav").string();
+    WriteFile(low, testing::ToneWav(330, 0.5, 0.1));
+    WriteFile(high, testing::ToneWav(880, 0.15, 0.1));
     auto play = [](std::vector<std::string> paths) {
         return [paths](MediaDevice&, SoundEffects& effects) {
             for (const auto& path : paths) effects.Play(path);
         };
     };
-    const Output one = Render(play({explode}), 0ms);
-    const Output other = Render(play({bang}), 0ms);
-    const Output both = Render(play({explode, bang}), 0ms);
-    EXPECT_GT(one.Rms(), 0.01) << explode;
-    EXPECT_GT(other.Rms(), 0.01) << bang;
-    // Mixed, not cut: both effects' energy is there, not just the louder one's.
+    const Output one = Render(play({low}), 0ms);
+    const Output other = Render(play({high}), 0ms);
+    const Output both = Render(play({low, high}), 0ms);
+    // Both effects' energy is there, not just the louder one's.
     const double louder = std::max(one.Energy(), other.Energy());
     const double softer = std::min(one.Energy(), other.Energy());
     EXPECT_GT(both.Energy(), louder + softer / 2);

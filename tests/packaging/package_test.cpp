@@ -51,8 +51,10 @@ struct Ran {
 
 QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
 
-Ran Execute(const QString& program, const QStringList& args, int timeoutMs = 60000) {
+Ran Execute(const QString& program, const QStringList& args, int timeoutMs = 60000,
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(program, args);
     Ran ran;
     ran.finished = p.waitForFinished(timeoutMs) && p.exitStatus() == QProcess::NormalExit;
@@ -142,7 +144,7 @@ TEST_F(Package, TheProgramTargetAloneGivesTheWholeGameAndItsInstall) {
     EXPECT_FALSE(HasSymbols(root / "lib/quorvane/quorvane"));
 }
 
-TEST_F(Package, IsNamedAfterItsVersionAndDependsOnQtSdlMixerAndASoundFont) {
+TEST_F(Package, IsNamedAfterItsVersionDependsOnQtSdlMixerAndASoundFontAndRecommendsWayland) {
     ASSERT_TRUE(Packaged());
     EXPECT_EQ(Field("Package"), "quorvane");
     EXPECT_EQ(Field("Version"), Version);
@@ -151,6 +153,9 @@ TEST_F(Package, IsNamedAfterItsVersionAndDependsOnQtSdlMixerAndASoundFont) {
     for (const char* needed : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins",
                                "libsdl2-mixer-2.0-0", "timgm6mb-soundfont | fluid-soundfont-gm"})
         EXPECT_NE(depends.find(needed), std::string::npos) << needed << " not in " << depends;
+    // A Wayland desktop gets a native window, where the plugin is installed as
+    // recommended; without it, an X display or the one line naming the package.
+    EXPECT_EQ(Field("Recommends"), "qt6-wayland");
 }
 
 TEST_F(Package, HoldsTheGameItsDesktopFilesAndItsPapersUnderUsr) {
@@ -208,9 +213,15 @@ TEST_F(Package, CarriesTheWholeLicenceTextAndAChangelogOfItsVersion) {
 
 TEST_F(Package, LintianFindsNoErrors) {
     ASSERT_TRUE(Packaged());
-    if (QStandardPaths::findExecutable("lintian").isEmpty()) GTEST_SKIP() << "lintian is not installed";
+    // The tests' own set-up installs it: a missing one is a fault of the machine, never a pass.
+    ASSERT_FALSE(QStandardPaths::findExecutable("lintian").isEmpty())
+        << "lintian is not installed; scripts/setup.sh test installs it";
+    // Lintian leaves a file of its own behind in the temporary folder; it gets one that goes.
+    const QTemporaryDir temporary;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", temporary.path());
     const Ran lintian =
-        Execute("lintian", {"--fail-on", "error", "--tag-display-limit", "0", Q(deb)}, 5 * 60 * 1000);
+        Execute("lintian", {"--fail-on", "error", "--tag-display-limit", "0", Q(deb)}, 5 * 60 * 1000, env);
     EXPECT_TRUE(lintian.Ok()) << lintian.Said();
     std::cout << lintian.out;
 }
@@ -231,7 +242,7 @@ double Loudness(const std::string& raw) {
 TEST_F(Package, UnpackedPlaysItsMusicAndEscapeEndsIt) {
     ASSERT_TRUE(Packaged());
     ASSERT_TRUE(qEnvironmentVariableIsSet("DISPLAY")) << "run under xvfb-run";
-    QTemporaryDir root, home;
+    QTemporaryDir root, home, runtime;
     ASSERT_TRUE(Execute("dpkg-deb", {"-x", Q(deb), root.path()}).Ok());
 
     const QString audio = home.path() + "/audio.raw";
@@ -241,6 +252,8 @@ TEST_F(Package, UnpackedPlaysItsMusicAndEscapeEndsIt) {
     env.insert("SDL_DISKAUDIOFILE", audio);
     env.insert("XDG_CONFIG_HOME", home.path());
     env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+    // Not Qt's default one in the temporary folder, which would stay behind.
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
     QProcess game;
     game.setProcessEnvironment(env);
     game.start(root.path() + "/usr/games/quorvane", {});

@@ -185,7 +185,11 @@ private:
     std::string error_;
 };
 
-TEST_F(StoreFaults, AFullDiskKeepsTheOldTableAndSaysSo) {
+// The cases that need root run as ctest tests of their own, each reported as skipped
+// where it cannot run.
+class StoreFaultsAsRoot : public StoreFaults {};
+
+TEST_F(StoreFaultsAsRoot, AFullDiskKeepsTheOldTableAndSaysSo) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a small filesystem takes root";
     const std::string home = work / "disk";
     const SmallDisk disk(home);
@@ -216,45 +220,54 @@ TEST_F(StoreFaults, AFullDiskKeepsTheOldTableAndSaysSo) {
 struct Unwritable {
     const char* what;
     void (*arrange)(const std::string& home);
-    bool needsAnotherUser;  // to own a file the player may not write
     const char* reason;
 };
 
 void PrintTo(const Unwritable& c, std::ostream* os) { *os << c.what; }
 
-class UnwritableTest : public StoreFaults, public testing::WithParamInterface<Unwritable> {};
+class UnwritableTest : public StoreFaults, public testing::WithParamInterface<Unwritable> {
+protected:
+    // The player's own table, made read-only, or kept by another user: nothing is lost,
+    // and the player is told.
+    void NothingIsLostAndThePlayerIsTold() {
+        const Unwritable& c = GetParam();
+        const bool root = ::geteuid() == 0;
+        const std::string home = work / "home";
+        StoreTable(home);
+        c.arrange(home);
+        const std::string oldText = fs::is_regular_file(TableIn(home)) ? ReadFile(TableIn(home)) : "";
 
-// The player's own table, made read-only, or kept by another user: nothing is lost, and
-// the player is told.
-TEST_P(UnwritableTest, NothingIsLostAndThePlayerIsTold) {
-    const Unwritable& c = GetParam();
-    const bool root = ::geteuid() == 0;
-    if (c.needsAnotherUser && !root) GTEST_SKIP() << "making a file of another user takes root";
-    const std::string home = work / "home";
-    StoreTable(home);
-    c.arrange(home);
-    const std::string oldText = fs::is_regular_file(TableIn(home)) ? ReadFile(TableIn(home)) : "";
+        // Root may write anything, so the player is an ordinary user, running a copy of
+        // the driver that such a user can reach.
+        std::vector<std::string> prefix;
+        std::string sim = QUORVANE_SIM;
+        if (root) {
+            prefix = {"setpriv", "--reuid=" + std::to_string(Nobody), "--regid=" + std::to_string(Nobody),
+                      "--clear-groups", "--"};
+            sim = work / "quorvane-sim";
+            fs::copy_file(QUORVANE_SIM, sim);
+        }
+        const std::vector<json> messages = Messages(Run(Scenario(500, "Kim"), home, prefix, sim));
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0]["icon"], "warning");
+        const std::string warning = messages[0]["text"];
+        EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
+        EXPECT_NE(warning.find(TableIn(home)), std::string::npos) << warning;
+        if (fs::is_regular_file(TableIn(home))) {
+            EXPECT_EQ(ReadFile(TableIn(home)), oldText);
+        }
+        EXPECT_EQ(std::string(messages[1]["text"]).find("Kim"), std::string::npos);
+    }
+};
 
-    // Root may write anything, so the player is an ordinary user, running a copy of the
-    // driver that such a user can reach.
-    std::vector<std::string> prefix;
-    std::string sim = QUORVANE_SIM;
-    if (root) {
-        prefix = {"setpriv", "--reuid=" + std::to_string(Nobody), "--regid=" + std::to_string(Nobody),
-                  "--clear-groups", "--"};
-        sim = work / "quorvane-sim";
-        fs::copy_file(QUORVANE_SIM, sim);
-    }
-    const std::vector<json> messages = Messages(Run(Scenario(500, "Kim"), home, prefix, sim));
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0]["icon"], "warning");
-    const std::string warning = messages[0]["text"];
-    EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
-    EXPECT_NE(warning.find(TableIn(home)), std::string::npos) << warning;
-    if (fs::is_regular_file(TableIn(home))) {
-        EXPECT_EQ(ReadFile(TableIn(home)), oldText);
-    }
-    EXPECT_EQ(std::string(messages[1]["text"]).find("Kim"), std::string::npos);
+TEST_P(UnwritableTest, NothingIsLostAndThePlayerIsTold) { NothingIsLostAndThePlayerIsTold(); }
+
+// A table of another user: only root can make one.
+class UnwritableAsRootTest : public UnwritableTest {};
+
+TEST_P(UnwritableAsRootTest, NothingIsLostAndThePlayerIsTold) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user takes root";
+    NothingIsLostAndThePlayerIsTold();
 }
 
 void Chown(const std::string& path, uid_t user) { ASSERT_EQ(::chown(path.c_str(), user, user), 0); }
@@ -269,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::permissions(home + "/Quorvane", fs::perms::owner_read | fs::perms::owner_exec |
                                                                fs::perms::others_read | fs::perms::others_exec);
                    },
-                   false, "its folder is read-only"},
+                   "its folder is read-only"},
         Unwritable{"a read-only table",
                    [](const std::string& home) {
                        fs::permissions(home, fs::perms::all);
@@ -277,28 +290,31 @@ INSTANTIATE_TEST_SUITE_P(
                        Chown(TableIn(home), ::geteuid() == 0 ? Nobody : ::geteuid());
                        fs::permissions(TableIn(home), fs::perms::owner_read | fs::perms::others_read);
                    },
-                   false, "the file is read-only"},
-        Unwritable{"a table of another user in the player's folder",
-                   [](const std::string& home) { Chown(home + "/Quorvane", Nobody); }, true,
                    "the file is read-only"},
-        Unwritable{"a private table of another user",
-                   [](const std::string& home) {
-                       Chown(home + "/Quorvane", Nobody);
-                       fs::permissions(TableIn(home), fs::perms::owner_read | fs::perms::owner_write);
-                   },
-                   true, "Quorvane may not read the file"},
         Unwritable{"a file where the folder should be",
                    [](const std::string& home) {
                        fs::remove_all(home + "/Quorvane");
                        std::ofstream(home + "/Quorvane") << "not a folder";
                    },
-                   false, "a file stands where its folder should be"},
+                   "a file stands where its folder should be"},
         Unwritable{"a folder where the table should be",
                    [](const std::string& home) {
                        fs::remove(TableIn(home));
                        fs::create_directory(TableIn(home));
                    },
-                   false, "a folder stands where the file should be"}));
+                   "a folder stands where the file should be"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableAsRootTest,
+    testing::Values(Unwritable{"a table of another user in the player's folder",
+                               [](const std::string& home) { Chown(home + "/Quorvane", Nobody); },
+                               "the file is read-only"},
+                    Unwritable{"a private table of another user",
+                               [](const std::string& home) {
+                                   Chown(home + "/Quorvane", Nobody);
+                                   fs::permissions(TableIn(home), fs::perms::owner_read | fs::perms::owner_write);
+                               },
+                               "Quorvane may not read the file"}));
 
 }  // namespace
 }  // namespace quorvane

@@ -8,6 +8,9 @@
 #include "temporary_folder.h"
 #include "sound/sdl_audio.h"
 #include "window/box_place.h"
+#include "window/lines_box.h"
+#include "window/title_room.h"
+#include "game/menus.h"
 #include "window/qt_platform.h"
 #include "window/table_box.h"
 #include "window_fixture.h"
@@ -99,6 +102,34 @@ TEST(TableBox, AVeryLongNameIsShortenedInTheDisplayOnly) {
     TableBox box("High Scores\r\n" + huge + "\t\t10\r\nNone\t\t0\r\n", QStringLiteral("Quorvane"));
     box.adjustSize();
     EXPECT_LT(box.width(), 800);
+}
+
+// However short the names, the table's title bar has room for "Quorvane".
+TEST(TableBox, IsWideEnoughForItsTitle) {
+    TableBox box("High Scores\r\nA\t\t1\r\nB\t\t0\r\n", QStringLiteral("Quorvane"));
+    box.adjustSize();
+    EXPECT_GE(box.width(), RoomForTitle(box));
+    EXPECT_GT(RoomForTitle(box), QFontMetrics(box.font()).horizontalAdvance(QStringLiteral("Quorvane")));
+}
+
+// How to Play's four lines show as four, About's six as six, on a screen where Qt's own
+// box would wrap the longest; the box is wide enough for them and no wider than the
+// screen.
+TEST(LinesBox, ShowsEachLineAsOneLine) {
+    for (const std::string& text : {HowToPlayText(), AboutText()}) {
+        LinesBox box(QMessageBox::Information, QStringLiteral("How to Play - Quorvane"), DisplayText(text),
+                     QMessageBox::Ok);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        const int lines = int(std::count(text.begin(), text.end(), '\n')) + 1;
+        const int lineHeight = label->fontMetrics().lineSpacing();
+        EXPECT_FALSE(label->wordWrap());
+        EXPECT_LT(label->height(), (lines + 1) * lineHeight) << text;
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
+    }
 }
 
 TEST(BoxPlace, ClearOfTheBannerBelowAboveOrBesideTheWindow) {

@@ -2,50 +2,22 @@
 // The real program under a real X server: keys from xdotool, pictures from import.
 // Run by ctest under xvfb-run.
 
+#include <signal.h>
+
+#include <cstring>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
+#include "desktop.h"
 #include "window/pictures.h"
 
 namespace quorvane::test {
 namespace {
-
-// Runs a helper program to its end and gives what it printed.
-QString Run(const QString& program, const QStringList& args, int timeoutMs = 10000) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << " timed out";
-    }
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-QString Xdotool(const QStringList& args) { return Run(QStringLiteral("xdotool"), args); }
-
-QImage Screenshot(const QString& window) {
-    QProcess p;
-    p.start(QStringLiteral("import"), {QStringLiteral("-window"), window, QStringLiteral("png:-")});
-    p.waitForFinished(10000);
-    return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
-}
-
-void Pause(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
-
-// The game on the X display, with no sound device and its table and songs in `config`.
-QProcessEnvironment GameEnvironment(const QTemporaryDir& config) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), config.filePath(QStringLiteral("cache")));
-    return env;
-}
 
 class EndToEnd : public testing::Test {
 protected:
@@ -83,23 +55,7 @@ protected:
     }
 
     // Where the player's picture lies on the playfield, by its opaque pixels.
-    std::optional<QPoint> FindPlayer(const QImage& field) {
-        std::vector<std::pair<QPoint, QRgb>> opaque;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                if (qAlpha(player.pixel(x, y)) == 255) opaque.push_back({{x, y}, player.pixel(x, y) | 0xff000000});
-        for (int top = 0; top + 32 <= 240; ++top)
-            for (int left = 0; left + 32 <= 320; ++left) {
-                bool all = true;
-                for (const auto& [at, colour] : opaque)
-                    if (field.pixel(left + at.x(), top + at.y()) != colour) {
-                        all = false;
-                        break;
-                    }
-                if (all) return QPoint(left, top);
-            }
-        return std::nullopt;
-    }
+    std::optional<QPoint> FindPlayer(const QImage& field) { return Find(player, field); }
 
     void Hold(const char* key, int ms) {
         Xdotool({"keydown", key});
@@ -202,11 +158,45 @@ TEST_F(EndToEnd, AKeyReleasedWhileAMenuOrBoxIsOpenDoesNotStick) {
     EXPECT_EQ(game.state(), QProcess::Running);
 }
 
+// Docks and task bars group a window under the launcher whose name, or whose
+// StartupWMClass, is the window's class.
+TEST_F(EndToEnd, TheWindowsClassIsItsDesktopEntrysName) {
+    const QString entry = QStringLiteral(QUORVANE_DESKTOP_ENTRY);
+    const QString name = QFileInfo(entry).completeBaseName();
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("\nStartupWMClass=" + name + "\n"));
+    // WM_CLASS(STRING) = "instance", "class"
+    const QString wmClass = Said(QStringLiteral("xprop"), {"-id", window, "WM_CLASS"});
+    EXPECT_TRUE(wmClass.endsWith(", \"" + name + "\"")) << wmClass.toStdString();
+}
+
 TEST_F(EndToEnd, AWindowDestroyedByAnotherProgramEndsTheGameAsClosingDoes) {
     Xdotool({"windowclose", window});
     ASSERT_TRUE(game.waitForFinished(1000)) << "the program runs on without its window";
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 0);
+}
+
+// The desktop ending the session, or Ctrl-C in the game's terminal, ends the game as
+// closing its window does: an ordinary end, not a kill.
+TEST(EndSignals, EndTheGameAsClosingItsWindowDoes) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        QTemporaryDir config;
+        QProcess game;
+        game.setProcessEnvironment(GameEnvironment(config));
+        game.start(QStringLiteral(QUORVANE_PROGRAM), {});
+        ASSERT_TRUE(game.waitForStarted());
+        ASSERT_FALSE(Xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(game.processId()), "--name",
+                              "^Quorvane$"},
+                             StartMs)
+                         .isEmpty());
+        ::kill(static_cast<pid_t>(game.processId()), signal);
+        ASSERT_TRUE(game.waitForFinished(StartMs));
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game.exitCode(), 0);
+    }
 }
 
 TEST(LostDisplay, EndsTheProgramWithOneLineAndAFailure) {

@@ -14,7 +14,10 @@
 #include "base/checked.h"
 #include "base/errors.h"
 #include "temporary_folder.h"
+#include "game/game.h"
+#include "window/frm_main.h"
 #include "window/qt_platform.h"
+#include "window/stray_keys.h"
 #include "window_fixture.h"
 
 namespace quorvane::test {
@@ -106,6 +109,44 @@ TEST_F(QtPlatformTest, AnOpenMenuHoldsThePass) {
     EXPECT_GE(Since(start), 150u);
 }
 
+// A player away holds the pass as an open menu does, until they are back: the window
+// minimised, or another window with the keyboard (or the window hidden, which only the
+// program itself does).
+TEST_F(QtPlatformTest, APlayerAwayHoldsThePass) {
+    StillPlatform still;
+    Game game(still, "/nonexistent");
+    game.StartUp();
+    const Pictures pictures = StandInPictures();
+    frmMain window(game, pictures, guard, 1);
+    platform.Attach(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget other;
+    const auto back = [&] {
+        window.showNormal();
+        window.activateWindow();
+    };
+    struct Case {
+        const char* away;
+        std::function<void()> leave;
+    };
+    for (const Case& c :
+         {Case{"minimised", [&] { window.showMinimized(); }}, Case{"another window has the keyboard", [&] {
+                                                                       other.show();
+                                                                       other.activateWindow();
+                                                                   }}}) {
+        c.leave();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.Away(); })) << c.away;
+        QTimer::singleShot(150, back);
+        const std::int32_t start = platform.TickCount();
+        platform.ProcessEvents(start);
+        EXPECT_GE(Since(start), 150u) << c.away;
+        EXPECT_FALSE(window.Away()) << c.away;
+    }
+    window.hide();
+    EXPECT_TRUE(window.Away());
+}
+
 TEST_F(QtPlatformTest, AnErrorRaisedWhileEventsAreHandledUnwindsThePass) {
     guard.EnterLoop();
     QTimer::singleShot(0, [&] { guard.Run([] { throw Overflow(); }); });
@@ -184,6 +225,26 @@ TEST_F(QtPlatformTest, InputBoxGivesTheTypedNameOrEmptyTextOnCancel) {
         EXPECT_EQ(title, QStringLiteral("New High Score!"));
         EXPECT_EQ(prompt, QStringLiteral("Enter your name."));
     }
+}
+
+// The name box keeps out a key held down through the death (its repeats arrive as the
+// box opens, then its release), and takes what is typed once its first moment has
+// passed, blank and all.
+TEST_F(QtPlatformTest, TheNameBoxKeepsOutAHeldKeyAndTakesWhatIsTypedAfter) {
+    WhenBoxOpens([](QWidget* box) {
+        auto* line = box->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+            QApplication::sendEvent(line, &repeat);
+        }
+        QTest::keyRelease(line, Qt::Key_Space);
+        QTimer::singleShot(StrayKeys::Span + std::chrono::milliseconds(100), line, [line] {
+            QTest::keyClicks(line, QStringLiteral(" Ann "));
+            QTest::keyClick(line, Qt::Key_Return);
+        });
+    });
+    EXPECT_EQ(platform.InputBox("New High Score!", "Enter your name."), " Ann ");
 }
 
 }  // namespace

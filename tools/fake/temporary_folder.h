@@ -18,6 +18,7 @@ public:
         path_ = pattern;
     }
     ~TemporaryFolder() {
+        MakeRemovable();
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
@@ -29,6 +30,20 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return std::filesystem::path(path_) / name; }
 
 private:
+    // A test may leave a folder read-only, which no one but root could then empty; its
+    // owner may always make it writable again. Links are left alone, and so are their
+    // targets.
+    void MakeRemovable() const {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+        for (fs::recursive_directory_iterator it(path_, error), end; !error && it != end; it.increment(error)) {
+            std::error_code ignored;
+            if (it->symlink_status(ignored).type() == fs::file_type::directory)
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
+
     std::string path_;
 };
 
