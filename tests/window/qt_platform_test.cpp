@@ -13,7 +13,9 @@
 #include "sound/sdl_audio.h"
 #include "base/checked.h"
 #include "base/errors.h"
+#include "environment.h"
 #include "temporary_folder.h"
+#include "window/app.h"
 #include "window/qt_platform.h"
 #include "window_fixture.h"
 
@@ -163,6 +165,17 @@ TEST_F(QtPlatformTest, ASaveThatFailsIsToldBeforeTheNextRead) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(text.contains(QStringLiteral("a file stands where its folder should be"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(store.FilePath("Quorvane")))) << text.toStdString();
+}
+
+// The table stays where it is, whatever folder the game was started from.
+TEST(UserConfigHome, ARelativeXdgConfigHomeIsIgnored) {
+    const test::Environment home("HOME", "/home/ann");
+    for (const char* relative : {"relcfg", "./cfg", ""}) {
+        const test::Environment xdg("XDG_CONFIG_HOME", relative);
+        EXPECT_EQ(UserConfigHome(), "/home/ann/.config") << relative;
+    }
+    const test::Environment xdg("XDG_CONFIG_HOME", "/var/cfg");
+    EXPECT_EQ(UserConfigHome(), "/var/cfg");
 }
 
 TEST_F(QtPlatformTest, InputBoxGivesTheTypedNameOrEmptyTextOnCancel) {
