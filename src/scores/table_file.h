@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The table's file on disk: read whole, replaced whole, and a lock for the moment of a
-// save. Every system call is checked; a problem comes back as what failed and why.
+// The table's file on disk: opened for reading, replaced whole, and a lock for the moment
+// of a save. Every system call is checked; a problem comes back as what failed and why.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/descriptor.h"
 
 namespace quorvane {
 
@@ -29,29 +32,62 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-struct FileContents {
-    FileIdentity identity;
-    std::string text;                   // empty when missing or unreadable
-    std::optional<FileProblem> problem;  // set when it exists and cannot be read
-};
-
 // A table file larger than this is not one the game wrote; it is not read.
 inline constexpr std::uint64_t MaxTableFileSize = std::uint64_t{64} << 20;
 
 FileIdentity Identify(const std::string& path);
-// The whole file; a missing file is empty text and no problem.
-FileContents ReadTableFile(const std::string& path);
 
-// Whether the file at `path` holds exactly `text`; compared piece by piece, so a large
-// table is not read into memory a second time.
-bool FileHolds(const std::string& path, std::string_view text);
+// The table's file opened for reading. Without a file and a problem there is no table
+// yet: nothing lies at `path`.
+struct OpenedTable {
+    Descriptor file;
+    FileIdentity identity;
+    std::optional<FileProblem> problem;
+};
+OpenedTable OpenTable(const std::string& path);
+
+// The whole file as text, read in full: for tools and tests, never for the game, which
+// reads only the table's entries.
+struct FileContents {
+    std::string text;                    // empty when missing or unreadable
+    std::optional<FileProblem> problem;  // set when it exists and cannot be read
+};
+FileContents ReadTableFile(const std::string& path);
 
 // Creates `folder` and its parents as needed.
 std::optional<FileProblem> MakeFolders(const std::string& folder);
 
-// Replaces the file at `path` with `text` in one step: written beside it, synced, read
-// back and compared, then renamed over it. Until the rename, readers see the old file.
-std::optional<FileProblem> ReplaceFile(const std::string& path, const std::string& text);
+// Where a new table is written, piece by piece.
+class TableSink {
+public:
+    explicit TableSink(int fd);
+    void Append(std::string_view text);
+    // Copies `length` bytes from `at` in the open file `from`.
+    void CopyFrom(int from, std::uint64_t at, std::uint64_t length);
+    // Writes what is still buffered; the first error met, if any.
+    std::optional<FileProblem> Finish();
+    std::uint64_t Size() const { return size_; }
+    std::uint64_t Hash() const { return hash_; }
+    // The last byte given, 0 before any.
+    char Last() const { return last_; }
+
+private:
+    void Flush();
+    int fd_;
+    std::string buffer_;
+    std::uint64_t size_ = 0;
+    std::uint64_t hash_;
+    std::optional<FileProblem> problem_;
+    char last_ = 0;
+};
+
+// Writes a new table into the sink; its own problem, if it meets one.
+using TableWriter = std::function<std::optional<FileProblem>(TableSink&)>;
+
+// Replaces the file at `path` with what `write` writes, in one step: written beside it,
+// synced, read back and checked, then renamed over it. Until the rename, readers see the
+// old file. A table behind a symbolic link is replaced where it lies, and the link stays.
+std::optional<FileProblem> ReplaceFile(const std::string& path, const TableWriter& write);
 
 // Held while a save reads the table afresh and replaces it. The kernel lets go of it
 // when the process ends, so a game killed in a save never blocks the next one.

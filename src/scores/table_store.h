@@ -8,14 +8,20 @@
 // the end of the program, so the game sees no difference; but a crash, a kill or a full
 // disk can only ever leave the whole old table or the whole new one. When another game
 // has saved in the meantime, the save is placed again in the table as it now stands.
+//
+// Only the table's own entries are held, whatever else the file holds: its other lines
+// are copied from the old file into the new one as they stand.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "base/descriptor.h"
 #include "base/platform.h"
 #include "scores/ini_file.h"
+#include "scores/table_entries.h"
 #include "scores/table_file.h"
 
 namespace quorvane {
@@ -27,8 +33,16 @@ struct SaveFailure {
 
 class TableStore {
 public:
+    // A name the player types is at most 32767 characters (the name box's limit), under
+    // 100 KiB. A value written longer than this is handed to the game shortened, ending
+    // in an ellipsis, and a save keeps it whole in the file wherever the game moves it.
+    static constexpr std::size_t LongestValueRead = std::size_t{256} << 10;
+    // Every value handed out whole, however long: for tools that show the table as the
+    // file holds it.
+    static constexpr std::size_t WholeValues = SIZE_MAX;
+
     // `configHome`: the folder that holds each application's folder (~/.config).
-    explicit TableStore(std::string configHome);
+    explicit TableStore(std::string configHome, std::size_t longestValue = LongestValueRead);
 
     // The stored text, or `fallback` for a missing key. A table that cannot be read
     // reads as empty. Writes not yet committed read back as written.
@@ -37,6 +51,8 @@ public:
     // Creates or replaces the value, at the next Commit.
     void Write(const std::string& app, const std::string& section, const std::string& key,
                const std::string& value);
+    // The same for every value of `values` at once.
+    void Write(const std::string& app, IniSections values);
 
     bool Pending() const { return !batches_.empty(); }
     // Saves what was written since the last commit. On failure the file is as it was and
@@ -48,12 +64,12 @@ public:
     IniSections Contents(const std::string& app) const;
 
 private:
-    // The file as it was read, whole: its text too, so that a save can tell whether
-    // another game has changed it since.
+    // What was read of one version of the file.
     struct Snapshot {
         FileIdentity identity;
-        std::string text;
-        IniSections sections;
+        TableEntries entries;
+        Descriptor file;  // open on the version read, while a save copies from it
+        std::optional<FileProblem> problem;
     };
     using Shared = std::shared_ptr<const Snapshot>;
     struct Batch {
@@ -61,10 +77,13 @@ private:
         IniSections writes;
     };
 
+    Snapshot ReadSnapshot(const std::string& path, const KeyIndex& keys) const;
     const Shared& Load(const std::string& app);
+    Batch& BatchOf(const std::string& app);
     std::optional<SaveFailure> CommitBatch(const std::string& app, Batch batch);
 
     std::string configHome_;
+    std::size_t longestValue_;
     std::map<std::string, Shared> loaded_;
     std::map<std::string, Batch> batches_;
 };

@@ -39,9 +39,10 @@ ordered_json PassLine(int pass, SimPlatform& platform, Game& game, bool stepped,
             {"calls", platform.TakeCalls()}};
 }
 
-// The real store under `dir`, with the scenario's table written into it first.
+// The real store under `dir`, with the scenario's table written into it first. Its
+// values are read whole, however long, as the stand-in store gives them.
 TableStore PrepareStore(const std::string& dir, const Store& initial) {
-    TableStore table(dir);
+    TableStore table(dir, TableStore::WholeValues);
     for (const auto& [section, keys] : initial)
         for (const auto& [key, value] : keys) table.Write(std::string(ProductTitle), section, key, value);
     if (const auto failure = table.Commit())
