@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <chrono>
 #include <thread>
@@ -85,13 +86,29 @@ std::uint64_t AddToHash(std::uint64_t hash, std::string_view bytes) {
     return hash;
 }
 
-// A table kept elsewhere through a symbolic link is replaced where it lies, and the
-// link stays.
-std::string Resolved(const std::string& path) {
+// The first symbolic link on the way to `path`, from its end, when it cannot be followed.
+std::optional<UnfollowedLink> LinkOnTheWay(std::string path) {
+    for (;;) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0) {
+            if (!S_ISLNK(st.st_mode) || ::stat(path.c_str(), &st) == 0) return std::nullopt;
+            std::string target(PATH_MAX, '\0');
+            const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+            target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+            return UnfollowedLink{path, target};
+        }
+        const std::string up = Folder(path);
+        if (up == path) return std::nullopt;
+        path = up;
+    }
+}
+
+// The file a symbolic link leads to, which a save replaces instead of the link.
+std::optional<std::string> Resolved(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     char* target = ::realpath(path.c_str(), nullptr);
-    if (target == nullptr) return path;
+    if (target == nullptr) return std::nullopt;
     std::string resolved = target;
     std::free(target);
     return resolved;
@@ -134,12 +151,21 @@ FileIdentity Identify(const std::string& path) {
     return IdentityOf(st);
 }
 
+std::optional<FileProblem> Unreachable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return std::nullopt;
+    const int error = errno;
+    std::optional<UnfollowedLink> link = LinkOnTheWay(path);
+    if (error == ENOENT && !link) return std::nullopt;
+    return FileProblem{FileStep::Read, error, std::move(link)};
+}
+
 OpenedTable OpenTable(const std::string& path) {
     OpenedTable opened;
     struct stat st {};
     // Looked at before it is opened: not a FIFO or a device, which could hold the game.
     if (::stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) opened.problem = Problem(FileStep::Read, errno);
+        opened.problem = Unreachable(path);
         return opened;
     }
     opened.identity = IdentityOf(st);
@@ -239,7 +265,10 @@ std::optional<FileProblem> TableSink::Finish() {
 }
 
 std::optional<FileProblem> ReplaceFile(const std::string& link, const TableWriter& write) {
-    const std::string path = Resolved(link);
+    // Never the link itself in place of a table it cannot reach.
+    const std::optional<std::string> resolved = Resolved(link);
+    if (!resolved) return Unreachable(link).value_or(FileProblem{FileStep::Replace, ENOENT});
+    const std::string& path = *resolved;
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode)) return Problem(FileStep::Replace, EISDIR);

@@ -18,9 +18,16 @@ namespace quorvane {
 // new one back.
 enum class FileStep { Folder, Lock, Read, Write, Replace, Verify };
 
+// A symbolic link on the way to the table that cannot be followed, and what it says.
+struct UnfollowedLink {
+    std::string link;
+    std::string target;
+};
+
 struct FileProblem {
     FileStep step;
     int error;  // an errno value
+    std::optional<UnfollowedLink> link = std::nullopt;  // when the table lies behind it
 };
 
 // Tells one version of a file from another without reading it.
@@ -38,7 +45,7 @@ inline constexpr std::uint64_t MaxTableFileSize = std::uint64_t{64} << 20;
 FileIdentity Identify(const std::string& path);
 
 // The table's file opened for reading. Without a file and a problem there is no table
-// yet: nothing lies at `path`.
+// yet: nothing lies at `path`, and no link on the way leads nowhere.
 struct OpenedTable {
     Descriptor file;
     FileIdentity identity;
@@ -53,6 +60,11 @@ struct FileContents {
     std::optional<FileProblem> problem;  // set when it exists and cannot be read
 };
 FileContents ReadTableFile(const std::string& path);
+
+// Why nothing can be found at `path` although something may lie there: a symbolic link
+// on the way that leads nowhere, into a folder that may not be opened, or round in a
+// loop. None when the path leads to a file or is simply missing.
+std::optional<FileProblem> Unreachable(const std::string& path);
 
 // Creates `folder` and its parents as needed.
 std::optional<FileProblem> MakeFolders(const std::string& folder);

@@ -70,18 +70,27 @@ const TableStore::Shared& TableStore::Load(const std::string& app) {
     return loaded;
 }
 
+void TableStore::NoteRead(const std::string& app, const Snapshot& snapshot) {
+    unread_.reset();
+    if (snapshot.problem) unread_ = TableProblem{ProblemText(*snapshot.problem), FilePath(app)};
+}
+
 std::string TableStore::Read(const std::string& app, const std::string& section, const std::string& key,
                              const std::string& fallback) {
     if (const auto batch = batches_.find(app); batch != batches_.end())
         if (const auto s = batch->second.writes.find(section); s != batch->second.writes.end())
             if (const auto k = s->second.find(key); k != s->second.end()) return k->second;
     if (IsTableKey(section, key)) {
-        return Lookup(Load(app)->entries.values, section, key, fallback);
+        const Shared& snapshot = Load(app);
+        NoteRead(app, *snapshot);
+        return Lookup(snapshot->entries.values, section, key, fallback);
     }
     // Not an entry of the table, which the game never reads: looked up in the file.
     KeyIndex one;
     one.Add(section, key);
-    return Lookup(ReadSnapshot(FilePath(app), one).entries.values, section, key, fallback);
+    const Snapshot snapshot = ReadSnapshot(FilePath(app), one);
+    NoteRead(app, snapshot);
+    return Lookup(snapshot.entries.values, section, key, fallback);
 }
 
 TableStore::Batch& TableStore::BatchOf(const std::string& app) {
@@ -111,8 +120,8 @@ void TableStore::Write(const std::string& app, IniSections values) {
         for (auto& [key, value] : keys) writes[section][key] = std::move(value);
 }
 
-std::optional<SaveFailure> TableStore::Commit() {
-    std::optional<SaveFailure> failure;
+std::optional<TableProblem> TableStore::Commit() {
+    std::optional<TableProblem> failure;
     for (auto& [app, batch] : batches_) {
         auto problem = CommitBatch(app, std::move(batch));
         if (!failure) failure = std::move(problem);
@@ -121,11 +130,21 @@ std::optional<SaveFailure> TableStore::Commit() {
     return failure;
 }
 
-std::optional<SaveFailure> TableStore::CommitBatch(const std::string& app, Batch batch) {
+std::optional<TableProblem> TableStore::TakeUntoldReadProblem() {
+    std::optional<TableProblem> untold;
+    if (unread_ != told_) untold = std::move(unread_);
+    unread_.reset();
+    told_.reset();
+    return untold;
+}
+
+std::optional<TableProblem> TableStore::CommitBatch(const std::string& app, Batch batch) {
     const std::string path = FilePath(app);
     const std::string folder = configHome_ + "/" + app;
-    const auto fail = [&](const FileProblem& problem) { return SaveFailure{ProblemText(problem), path}; };
+    const auto fail = [&](const FileProblem& problem) { return TableProblem{ProblemText(problem), path}; };
 
+    // A table that cannot be reached is never replaced by one made up in its place.
+    if (auto problem = Unreachable(path)) return fail(*problem);
     if (auto problem = MakeFolders(folder)) return fail(*problem);
     // Held only for the fresh read and the replacement, never while a box is open.
     const SaveLock lock(folder + "/" + app + ".lock");
@@ -149,7 +168,25 @@ std::optional<SaveFailure> TableStore::CommitBatch(const std::string& app, Batch
     return std::nullopt;
 }
 
+namespace {
+
+// A link on the way to the table that cannot be followed, named with what it says.
+std::string LinkText(const UnfollowedLink& link, int error) {
+    const std::string leads = "the link " + link.link + " leads to " + link.target;
+    switch (error) {
+        case ENOENT: return leads + ", which does not exist";
+        case EACCES:
+        case EPERM: return leads + ", in a folder Quorvane may not open";
+        case ELOOP: return "the link " + link.link + " leads round in a loop of links";
+        case ENOTDIR: return leads + ", through a file where a folder should be";
+        default: return leads + ", which cannot be reached (" + std::strerror(error) + ")";
+    }
+}
+
+}  // namespace
+
 std::string ProblemText(const FileProblem& problem) {
+    if (problem.link) return LinkText(*problem.link, problem.error);
     switch (problem.error) {
         case ENOSPC: return "the disk is full";
         case EDQUOT: return "your disk quota is used up";
@@ -182,13 +219,25 @@ std::string ProblemText(const FileProblem& problem) {
 
 void SaveAndTell(TableStore& store, Platform& platform) {
     if (!store.Pending()) return;
-    if (const auto failure = store.Commit())
+    if (const auto failure = store.Commit()) {
+        store.NoteTold(*failure);
         platform.ShowMessage(SaveFailureText(*failure), std::string(ProductTitle), MessageIcon::Warning);
+    }
 }
 
-std::string SaveFailureText(const SaveFailure& failure) {
+void TellUnread(TableStore& store, Platform& platform) {
+    if (const auto problem = store.TakeUntoldReadProblem())
+        platform.ShowMessage(ReadFailureText(*problem), std::string(ProductTitle), MessageIcon::Warning);
+}
+
+std::string SaveFailureText(const TableProblem& failure) {
     return "Your score could not be saved: " + failure.reason + ".\r\n\r\nThe table of the best players in " +
            failure.path + " is as it was before.";
+}
+
+std::string ReadFailureText(const TableProblem& failure) {
+    return "The table of the best players could not be read: " + failure.reason + ".\r\n\r\nIt stays as it is in " +
+           failure.path + ".";
 }
 
 }  // namespace quorvane

@@ -26,9 +26,12 @@
 
 namespace quorvane {
 
-struct SaveFailure {
-    std::string reason;  // in plain words, such as "the disk is full"
-    std::string path;    // the table's file
+// A table that could not be read or saved: why, in plain words (such as "the disk is
+// full"), and the table's file.
+struct TableProblem {
+    std::string reason;
+    std::string path;
+    bool operator==(const TableProblem&) const = default;
 };
 
 class TableStore {
@@ -45,7 +48,8 @@ public:
     explicit TableStore(std::string configHome, std::size_t longestValue = LongestValueRead);
 
     // The stored text, or `fallback` for a missing key. A table that cannot be read
-    // reads as empty. Writes not yet committed read back as written.
+    // reads as empty, and TakeUntoldReadProblem says why. Writes not yet committed read
+    // back as written.
     std::string Read(const std::string& app, const std::string& section, const std::string& key,
                      const std::string& fallback);
     // Creates or replaces the value, at the next Commit.
@@ -57,7 +61,12 @@ public:
     bool Pending() const { return !batches_.empty(); }
     // Saves what was written since the last commit. On failure the file is as it was and
     // the writes are dropped.
-    std::optional<SaveFailure> Commit();
+    std::optional<TableProblem> Commit();
+
+    // Why the table could not be read at the last read, when a box has not said so yet.
+    // The problem is handed out once: a save that failed for it counts as saying it.
+    std::optional<TableProblem> TakeUntoldReadProblem();
+    void NoteTold(const TableProblem& problem) { told_ = problem; }
 
     std::string FilePath(const std::string& app) const;
     // The whole file as it stands now.
@@ -80,18 +89,25 @@ private:
     Snapshot ReadSnapshot(const std::string& path, const KeyIndex& keys) const;
     const Shared& Load(const std::string& app);
     Batch& BatchOf(const std::string& app);
-    std::optional<SaveFailure> CommitBatch(const std::string& app, Batch batch);
+    void NoteRead(const std::string& app, const Snapshot& snapshot);
+    std::optional<TableProblem> CommitBatch(const std::string& app, Batch batch);
 
     std::string configHome_;
     std::size_t longestValue_;
     std::map<std::string, Shared> loaded_;
     std::map<std::string, Batch> batches_;
+    std::optional<TableProblem> unread_;
+    std::optional<TableProblem> told_;
 };
 
-// What the player is told when a save fails.
-std::string SaveFailureText(const SaveFailure& failure);
+// What the player is told when a save fails, and when the table cannot be read.
+std::string SaveFailureText(const TableProblem& failure);
+std::string ReadFailureText(const TableProblem& failure);
 // Commits what the game wrote, if anything; a save that fails is told in a warning box.
 void SaveAndTell(TableStore& store, Platform& platform);
+// Before a box that may show the table: a table that could not be read is told in a
+// warning box, unless a failed save has just told why.
+void TellUnread(TableStore& store, Platform& platform);
 // The reason in plain words.
 std::string ProblemText(const FileProblem& problem);
 

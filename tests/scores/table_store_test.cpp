@@ -203,6 +203,30 @@ TEST_F(TableStoreTest, ASaveOvertakenByAnotherGameKeepsLongNamesWhole) {
     EXPECT_EQ(whole.Read("Quorvane", ScoresSection, SlotKey(3), ""), "60");
 }
 
+// A table that cannot be read is never shown as an empty one without a word: each view
+// says so first. After a death the failed save has said it, once.
+TEST_F(TableStoreTest, ATableThatCannotBeReadIsToldBeforeItIsShown) {
+    fs::create_directories(TableFile());
+    test::StorePlatform player(home.Path());
+    Int16 loopIndex = 0;
+    ViewHighScores(player, loopIndex, "Quorvane", 10);
+    ViewHighScores(player, loopIndex, "Quorvane", 10);
+    player.answers = {"Kim"};
+    CheckHighScore(player, loopIndex, 500, "Quorvane", 10);
+
+    const std::vector<MessageIcon> icons = {MessageIcon::Warning, MessageIcon::None, MessageIcon::Warning,
+                                            MessageIcon::None,    MessageIcon::Warning, MessageIcon::None};
+    ASSERT_EQ(player.messages.size(), icons.size());
+    for (std::size_t i = 0; i < icons.size(); ++i) EXPECT_EQ(player.messages[i].icon, icons[i]) << i;
+    for (const std::size_t i : {0, 2}) {
+        EXPECT_EQ(player.messages[i].text,
+                  "The table of the best players could not be read: a folder stands where the file should be.\r\n\r\n"
+                  "It stays as it is in " + TableFile() + ".");
+    }
+    EXPECT_TRUE(player.messages[4].text.starts_with("Your score could not be saved: a folder stands where"));
+    EXPECT_TRUE(fs::is_directory(TableFile()));
+}
+
 struct Unsaveable {
     const char* what;
     void (*arrange)(const test::TemporaryFolder& home);

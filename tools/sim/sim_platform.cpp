@@ -133,6 +133,7 @@ void SimPlatform::WriteSetting(const std::string& app, const std::string& sectio
 
 void SimPlatform::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
     SaveTable();
+    if (table_ != nullptr && icon != MessageIcon::Warning) TellUnread(*table_, *this);
     calls_.push_back({{"message", {{"title", title}, {"text", text}, {"icon", IconName(icon)}}}});
 }
 
