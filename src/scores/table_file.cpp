@@ -305,7 +305,12 @@ SaveLock::SaveLock(const std::string& path) {
     if (fd_ < 0 && errno == EACCES)
         fd_ = Retrying([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
     if (fd_ < 0) {
-        problem_ = FileProblem{FileStep::Lock, errno};
+        const int error = errno;
+        // A lock file that is there but may not be opened is its own problem, not its
+        // folder's.
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0) problem_ = FileProblem{FileStep::LockFile, error, std::nullopt, path};
+        else problem_ = FileProblem{FileStep::Lock, error};
         return;
     }
     const auto giveUp = std::chrono::steady_clock::now() + LockPatience;

@@ -14,9 +14,9 @@
 namespace quorvane {
 
 // What a save or a read was doing when it failed: making the folder, taking the lock,
-// reading the table, writing the new file beside it, replacing the old one, reading the
-// new one back.
-enum class FileStep { Folder, Lock, Read, Write, Replace, Verify };
+// opening a lock file that is there, reading the table, writing the new file beside it,
+// replacing the old one, reading the new one back.
+enum class FileStep { Folder, Lock, LockFile, Read, Write, Replace, Verify };
 
 // A symbolic link on the way to the table that cannot be followed, and what it says.
 struct UnfollowedLink {
@@ -28,6 +28,7 @@ struct FileProblem {
     FileStep step;
     int error;  // an errno value
     std::optional<UnfollowedLink> link = std::nullopt;  // when the table lies behind it
+    std::string file = {};  // the file at fault when it is not the table, such as the lock
 };
 
 // Tells one version of a file from another without reading it.

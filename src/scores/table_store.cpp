@@ -205,6 +205,7 @@ std::string ProblemText(const FileProblem& problem) {
         case EPERM:
             switch (problem.step) {
                 case FileStep::Folder: return "Quorvane may not create its folder there";
+                case FileStep::LockFile: return "Quorvane may not open the lock file " + problem.file;
                 case FileStep::Read: return "Quorvane may not read the file";
                 case FileStep::Lock:
                 case FileStep::Write: return "its folder is read-only";

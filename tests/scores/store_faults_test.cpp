@@ -308,7 +308,14 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::remove(TableIn(home));
                        fs::create_directory(TableIn(home));
                    },
-                   false, "a folder stands where the file should be"}));
+                   false, "a folder stands where the file should be"},
+        Unwritable{"a lock file of another user, closed to all",
+                   [](const std::string& home) {
+                       Chown(home + "/Quorvane", Nobody);
+                       Chown(TableIn(home), Nobody);
+                       fs::permissions(home + "/Quorvane/Quorvane.lock", fs::perms::none);
+                   },
+                   true, "Quorvane may not open the lock file"}));
 
 // The table behind a symbolic link that cannot be followed. `link` is made a link to a
 // place under `elsewhere`, which holds a table the player may or may not reach.
