@@ -9,6 +9,7 @@
 
 #include "game/game_state.h"
 #include "sim_run.h"
+#include "temporary_folder.h"
 
 namespace quorvane::test {
 namespace {
@@ -140,6 +141,25 @@ TEST(Driver, InvalidJsonIsABadScenario) {
     std::ostringstream out;
     EXPECT_EQ(sim::RunScenario("{\"passes\": [", 1, out), 2);
     EXPECT_TRUE(json::parse(out.str()).contains("scenario_error"));
+}
+
+// A store of hundreds of thousands of keys is read and written out in a moment, in the
+// stand-in store and in the real one alike; each key used to be looked up along all the
+// others on its way out, which took minutes.
+TEST(Driver, AStoreOfManyKeysComesOutWhole) {
+    constexpr int Keys = 300000;
+    json junk = json::object();
+    for (int i = 0; i < Keys; ++i) junk["k" + std::to_string(i)] = "v" + std::to_string(i);
+    const json scenario = {{"store", {{"Junk", junk}, {"High Scores", {{" 9", "120"}}}}},
+                           {"passes", J(R"([{"events": [["menu", "mnuHighScores"]]}])")}};
+    const SimOutput stand = RunSim(scenario);
+    const TemporaryFolder home("quorvane-sim-store");
+    const SimOutput real = RunSim(scenario, 1, home.Path());
+    ASSERT_EQ(stand.status, 0);
+    ASSERT_EQ(real.status, 0);
+    EXPECT_EQ(stand.Last()["store"]["Junk"].size(), static_cast<std::size_t>(Keys));
+    EXPECT_EQ(stand.Last()["store"]["Junk"]["k123456"], "v123456");
+    EXPECT_EQ(stand.lines, real.lines);
 }
 
 TEST(Driver, UnscriptedDrawsFollowTheSeed) {

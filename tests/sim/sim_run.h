@@ -2,6 +2,7 @@
 #pragma once
 // Runs a scenario through the driver in-process and gives its lines as JSON.
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,10 +28,12 @@ struct SimOutput {
     }
 };
 
-inline SimOutput RunSim(const nlohmann::json& scenario, std::uint32_t seed = 1) {
+// With `storeDir`, over the real table store kept there, as --store runs it.
+inline SimOutput RunSim(const nlohmann::json& scenario, std::uint32_t seed = 1,
+                        const std::optional<std::string>& storeDir = std::nullopt) {
     std::ostringstream out;
     SimOutput result;
-    result.status = sim::RunScenario(scenario.dump(), seed, out);
+    result.status = sim::RunScenario(scenario.dump(), seed, out, storeDir);
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) result.lines.push_back(nlohmann::json::parse(line));
     return result;
