@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cstdlib>
 #include <chrono>
@@ -78,14 +80,6 @@ void RemoveLeftovers(const std::string& path) {
     ::closedir(dir);
 }
 
-// Each byte of a file in turn, so that the sums of a file written in pieces and read
-// back in other pieces agree.
-constexpr std::uint64_t HashStart = 14695981039346656037ULL;
-std::uint64_t AddToHash(std::uint64_t hash, std::string_view bytes) {
-    for (const char byte : bytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
-    return hash;
-}
-
 // The first symbolic link on the way to `path`, from its end, when it cannot be followed.
 std::optional<UnfollowedLink> LinkOnTheWay(std::string path) {
     for (;;) {
@@ -121,15 +115,14 @@ std::optional<FileProblem> Verify(const std::string& temporary, const TableSink&
     Descriptor check(Retrying([&] { return ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC); }));
     if (!check.Valid()) return Problem(FileStep::Verify, errno);
     std::string buffer(std::size_t{1} << 20, '\0');
-    std::uint64_t hash = HashStart, size = 0;
+    ByteSum read;
     for (;;) {
         const ssize_t count = Retrying([&] { return ::read(check.Get(), buffer.data(), buffer.size()); });
         if (count < 0) return Problem(FileStep::Verify, errno);
         if (count == 0) break;
-        hash = AddToHash(hash, std::string_view(buffer.data(), static_cast<std::size_t>(count)));
-        size += static_cast<std::uint64_t>(count);
+        read.Add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
     }
-    if (size != written.Size() || hash != written.Hash()) return Problem(FileStep::Verify, EIO);
+    if (read.Size() != written.Size() || read.Value() != written.Sum().Value()) return Problem(FileStep::Verify, EIO);
     return std::nullopt;
 }
 
@@ -221,12 +214,38 @@ std::optional<FileProblem> MakeFolders(const std::string& folder) {
     return std::nullopt;
 }
 
-TableSink::TableSink(int fd) : fd_(fd), hash_(HashStart) {}
+void ByteSum::Mix(std::uint64_t word) { sum_ = (std::rotl(sum_, 23) ^ word) * 0x9E3779B97F4A7C15ULL; }
+
+void ByteSum::Add(std::string_view bytes) {
+    size_ += bytes.size();
+    // A word at a time, in the order the bytes lie; those of a word that a piece leaves
+    // unfinished wait for the next piece.
+    const auto take = [&] {
+        pending_ |= std::uint64_t{static_cast<unsigned char>(bytes.front())} << (8 * pendingBytes_);
+        bytes.remove_prefix(1);
+        if (++pendingBytes_ < 8) return;
+        Mix(pending_);
+        pending_ = 0;
+        pendingBytes_ = 0;
+    };
+    while (pendingBytes_ != 0 && !bytes.empty()) take();
+    for (; bytes.size() >= 8; bytes.remove_prefix(8)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data(), sizeof word);
+        Mix(word);
+    }
+    while (!bytes.empty()) take();
+}
+
+std::uint64_t ByteSum::Value() const {
+    ByteSum last = *this;
+    last.Mix(pending_ ^ (std::uint64_t{pendingBytes_} << 56));
+    return last.sum_ ^ size_;
+}
 
 void TableSink::Append(std::string_view text) {
     if (text.empty() || problem_) return;
-    hash_ = AddToHash(hash_, text);
-    size_ += text.size();
+    sum_.Add(text);
     last_ = text.back();
     buffer_ += text;
     if (buffer_.size() >= (std::size_t{1} << 20)) Flush();

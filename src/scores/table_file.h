@@ -70,17 +70,33 @@ std::optional<FileProblem> Unreachable(const std::string& path);
 // Creates `folder` and its parents as needed.
 std::optional<FileProblem> MakeFolders(const std::string& folder);
 
+// A sum of a file's bytes, the same however they come in pieces: a file written is told
+// from the one read back by it and its length.
+class ByteSum {
+public:
+    void Add(std::string_view bytes);
+    std::uint64_t Value() const;
+    std::uint64_t Size() const { return size_; }
+
+private:
+    void Mix(std::uint64_t word);
+    std::uint64_t sum_ = 14695981039346656037ULL;
+    std::uint64_t pending_ = 0;  // the bytes of a word not yet whole
+    unsigned pendingBytes_ = 0;
+    std::uint64_t size_ = 0;
+};
+
 // Where a new table is written, piece by piece.
 class TableSink {
 public:
-    explicit TableSink(int fd);
+    explicit TableSink(int fd) : fd_(fd) {}
     void Append(std::string_view text);
     // Copies `length` bytes from `at` in the open file `from`.
     void CopyFrom(int from, std::uint64_t at, std::uint64_t length);
     // Writes what is still buffered; the first error met, if any.
     std::optional<FileProblem> Finish();
-    std::uint64_t Size() const { return size_; }
-    std::uint64_t Hash() const { return hash_; }
+    const ByteSum& Sum() const { return sum_; }
+    std::uint64_t Size() const { return sum_.Size(); }
     // The last byte given, 0 before any.
     char Last() const { return last_; }
 
@@ -88,8 +104,7 @@ private:
     void Flush();
     int fd_;
     std::string buffer_;
-    std::uint64_t size_ = 0;
-    std::uint64_t hash_;
+    ByteSum sum_;
     std::optional<FileProblem> problem_;
     char last_ = 0;
 };

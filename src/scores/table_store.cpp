@@ -164,7 +164,16 @@ std::optional<TableProblem> TableStore::CommitBatch(const std::string& app, Batc
         return RewriteTable(fresh.file.Get(), next, fresh.entries.longValues, longestValue_, out);
     };
     if (auto problem = ReplaceFile(path, write)) return fail(*problem);
+    // The next read takes the table as written, without reading the file once more;
+    // but a long value now lies elsewhere in it, and that is looked up again.
     loaded_.erase(app);
+    if (fresh.entries.longValues.empty()) {
+        Snapshot written{Identify(path), {}, Descriptor(), std::nullopt};
+        for (const auto& [section, keys] : next)
+            for (const auto& [key, value] : keys)
+                if (IsTableKey(section, key)) written.entries.values[section][key] = value;
+        loaded_[app] = std::make_shared<const Snapshot>(std::move(written));
+    }
     return std::nullopt;
 }
 
