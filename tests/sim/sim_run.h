@@ -2,7 +2,6 @@
 #pragma once
 // Runs a scenario through the driver in-process and gives its lines as JSON.
 
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,12 +27,10 @@ struct SimOutput {
     }
 };
 
-// With `storeDir`, over the real table store kept there, as --store runs it.
-inline SimOutput RunSim(const nlohmann::json& scenario, std::uint32_t seed = 1,
-                        const std::optional<std::string>& storeDir = std::nullopt) {
+inline SimOutput RunSim(const nlohmann::json& scenario, std::uint32_t seed = 1) {
     std::ostringstream out;
     SimOutput result;
-    result.status = sim::RunScenario(scenario.dump(), seed, out, storeDir);
+    result.status = sim::RunScenario(scenario.dump(), seed, out);
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) result.lines.push_back(nlohmann::json::parse(line));
     return result;
