@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <system_error>
 
 #include "sound/limiter.h"
 #include "sound/sound_font.h"
@@ -29,6 +31,22 @@ void Limit(int, void* stream, int bytes, void* limiter) {
 
 constexpr int FluidLevels[] = {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG};
 
+int RunFunction(void* function) {
+    const std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(function));
+    (*run)();
+    return 0;
+}
+
+// A thread of SDL's own rather than a std::thread: SDL lets go of what it keeps for a
+// thread that calls it (its error text) only when the thread is one it made.
+SDL_Thread* StartThread(const char* name, std::function<void()> run) {
+    auto function = std::make_unique<std::function<void()>>(std::move(run));
+    SDL_Thread* thread = SDL_CreateThread(RunFunction, name, function.get());
+    if (thread == nullptr) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    function.release();
+    return thread;
+}
+
 }  // namespace
 
 // Once the opening thread has started, this is all it touches, and so is the closing
@@ -37,10 +55,10 @@ struct SdlAudio::Device {
     std::mutex mutex;
     std::condition_variable change;
     std::atomic<bool> ready{false};
-    bool firstDone = false;   // what was to run before the opening, which never waits for a server
+    bool firstDone = false;  // what was to run before the opening, which never waits for a server
     bool openingEnded = false;
-    bool started = false;     // SDL's audio, by the opening
-    bool quitting = false;    // the closing is past the device, quitting SDL's audio
+    bool started = false;   // SDL's audio, by the opening
+    bool quitting = false;  // the closing is past the device, quitting SDL's audio
     bool closed = false;
     bool leftBehind = false;  // the program went on without the closing
     Limiter limiter{Headroom, Ceiling, Frequency, ReleaseMs};
@@ -63,7 +81,8 @@ SdlAudio::SdlAudio(std::function<void()> first) : device_(std::make_shared<Devic
     SDL_LogSetOutputFunction(SdlMessage, this);
 
     soundFont_ = FindSoundFont();
-    opener_ = std::thread([device = device_, first = std::move(first), songsHeard = soundFont_.has_value()] {
+    const bool songsHeard = soundFont_.has_value();
+    opener_ = StartThread("QuorvaneOpen", [device = device_, first = std::move(first), songsHeard] {
         device->Start(first, songsHeard);
     });
 }
@@ -154,13 +173,13 @@ SdlAudio::~SdlAudio() {
         std::unique_lock lock(device_->mutex);
         device_->change.wait(lock, [this] { return device_->firstDone; });
     }
-    std::thread closer([device = device_] { device->Close(); });
+    SDL_Thread* closer = StartThread("QuorvaneClose", [device = device_] { device->Close(); });
     if (device_->WaitUntilClosed(ClosePatience)) {
-        closer.join();
-        opener_.join();
+        SDL_WaitThread(closer, nullptr);
+        SDL_WaitThread(opener_, nullptr);
     } else {
-        closer.detach();
-        opener_.detach();
+        SDL_DetachThread(closer);
+        SDL_DetachThread(opener_);
     }
     // Nothing may call back into this object once it is gone.
     for (const int level : FluidLevels) fluid_set_log_function(level, nullptr, nullptr);

@@ -4,6 +4,7 @@
 // and the effects (SoundEffects).
 
 #include <SDL_log.h>
+#include <SDL_thread.h>
 
 #include <chrono>
 #include <functional>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 
 namespace quorvane {
 
@@ -91,7 +91,7 @@ private:
     std::string currentSong_;
     SDL_LogOutputFunction previousSdlOutput_ = nullptr;
     void* previousSdlData_ = nullptr;
-    std::thread opener_;  // last: it starts once everything above is made
+    SDL_Thread* opener_ = nullptr;  // last: it starts once everything above is made
 };
 
 }  // namespace quorvane
