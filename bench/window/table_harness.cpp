@@ -93,8 +93,8 @@ private:
 
 int main(int argc, char** argv) {
     std::optional<int> score;
-    if (const char* value = std::getenv("QUORVANE_BENCH_SCORE"); value != nullptr && *value != 0) score = std::atoi(value);
-    return quorvane::RunQuorvane(argc, argv, [score](Platform& real) {
-        return std::make_unique<TableRecorder>(real, score);
-    });
+    if (const char* value = std::getenv("QUORVANE_BENCH_SCORE"); value != nullptr && *value != 0)
+        score = std::atoi(value);
+    return quorvane::RunQuorvane(argc, argv,
+                                 [score](Platform& real) { return std::make_unique<TableRecorder>(real, score); });
 }

@@ -59,7 +59,8 @@ std::optional<FileLines::Line> FileLines::Next() {
 
 FileLines::Line FileLines::Take(std::size_t to, char end) {
     const std::size_t length = to - begin_;
-    const Line line{std::string_view(buffer_).substr(begin_, std::min(length, longest_)), bufferAt_ + begin_, length, end};
+    const Line line{std::string_view(buffer_).substr(begin_, std::min(length, longest_)), bufferAt_ + begin_, length,
+                    end};
     begin_ = std::min(to + 1, end_);
     return line;
 }

@@ -18,10 +18,10 @@ public:
     FileLines(int fd, std::size_t longest);
 
     struct Line {
-        std::string_view text;    // the line without its break, or its beginning
-        std::uint64_t at = 0;     // where the line starts in the file
-        std::uint64_t length = 0; // the whole line's length, without its break
-        char end = 0;             // the CR or LF that ends it; 0 at the end of the file
+        std::string_view text;     // the line without its break, or its beginning
+        std::uint64_t at = 0;      // where the line starts in the file
+        std::uint64_t length = 0;  // the whole line's length, without its break
+        char end = 0;              // the CR or LF that ends it; 0 at the end of the file
         bool Whole() const { return text.size() == length; }
     };
 
@@ -42,8 +42,8 @@ private:
     std::size_t longest_;
     std::string buffer_;
     std::size_t begin_ = 0, end_ = 0;  // the part of buffer_ not yet handed out
-    std::uint64_t bufferAt_ = 0;      // where buffer_[0] lies in the file
-    std::string beginning_;           // of the last long line
+    std::uint64_t bufferAt_ = 0;       // where buffer_[0] lies in the file
+    std::string beginning_;            // of the last long line
     std::optional<int> error_;
 };
 

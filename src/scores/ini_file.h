@@ -24,9 +24,9 @@ IniSections ParseIni(std::string_view text);
 struct IniLine {
     enum class Kind { Nothing, Section, Entry };
     Kind kind = Kind::Nothing;
-    std::string_view name;      // the header, or the key
-    std::string_view value;     // an entry's value, after its "="
-    std::size_t valueAt = 0;    // where the value starts in the line
+    std::string_view name;    // the header, or the key
+    std::string_view value;   // an entry's value, after its "="
+    std::size_t valueAt = 0;  // where the value starts in the line
 };
 IniLine SplitIniLine(std::string_view line);
 std::string SectionName(std::string_view header);

@@ -64,8 +64,10 @@ TableEntries ReadEntries(int fd, const KeyIndex& wanted, std::size_t longest) {
         std::optional<std::string> value = ValueText(line->split.value);
         if (line->raw.Whole()) {
             // A later entry replaces an earlier one, and Qt's form of no value removes it.
-            if (value) section[*line->key] = std::move(*value);
-            else section.erase(*line->key);
+            if (value)
+                section[*line->key] = std::move(*value);
+            else
+                section.erase(*line->key);
             continue;
         }
         std::string shortened = value.value_or("");

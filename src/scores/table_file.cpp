@@ -163,14 +163,17 @@ OpenedTable OpenTable(const std::string& path) {
     }
     opened.identity = IdentityOf(st);
     const auto check = [&] {
-        if (S_ISDIR(st.st_mode)) opened.problem = Problem(FileStep::Read, EISDIR);
-        else if (!S_ISREG(st.st_mode)) opened.problem = Problem(FileStep::Read, EINVAL);
-        else if (static_cast<std::uint64_t>(st.st_size) > MaxTableFileSize) opened.problem = Problem(FileStep::Read, EFBIG);
+        if (S_ISDIR(st.st_mode))
+            opened.problem = Problem(FileStep::Read, EISDIR);
+        else if (!S_ISREG(st.st_mode))
+            opened.problem = Problem(FileStep::Read, EINVAL);
+        else if (static_cast<std::uint64_t>(st.st_size) > MaxTableFileSize)
+            opened.problem = Problem(FileStep::Read, EFBIG);
         return !opened.problem;
     };
     if (!check()) return opened;
-    opened.file = Descriptor(
-        Retrying([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
+    opened.file =
+        Descriptor(Retrying([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
     if (!opened.file.Valid()) {
         opened.problem = Problem(FileStep::Read, errno);
         return opened;
@@ -255,7 +258,8 @@ void TableSink::CopyFrom(int from, std::uint64_t at, std::uint64_t length) {
     std::string piece;
     while (length > 0 && !problem_) {
         piece.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, std::uint64_t{1} << 20)));
-        const ssize_t count = Retrying([&] { return ::pread(from, piece.data(), piece.size(), static_cast<off_t>(at)); });
+        const ssize_t count =
+            Retrying([&] { return ::pread(from, piece.data(), piece.size(), static_cast<off_t>(at)); });
         if (count <= 0) {
             // The table being read ended or failed under the save: better no new table.
             problem_ = Problem(FileStep::Read, count < 0 ? errno : EIO);
@@ -271,9 +275,12 @@ void TableSink::Flush() {
     std::size_t done = 0;
     while (done < buffer_.size() && !problem_) {
         const ssize_t count = Retrying([&] { return ::write(fd_, buffer_.data() + done, buffer_.size() - done); });
-        if (count < 0) problem_ = Problem(FileStep::Write, errno);
-        else if (count == 0) problem_ = Problem(FileStep::Write, EIO);
-        else done += static_cast<std::size_t>(count);
+        if (count < 0)
+            problem_ = Problem(FileStep::Write, errno);
+        else if (count == 0)
+            problem_ = Problem(FileStep::Write, EIO);
+        else
+            done += static_cast<std::size_t>(count);
     }
     buffer_.clear();
 }
@@ -328,8 +335,10 @@ SaveLock::SaveLock(const std::string& path) {
         // A lock file that is there but may not be opened is its own problem, not its
         // folder's.
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0) problem_ = FileProblem{FileStep::LockFile, error, std::nullopt, path};
-        else problem_ = FileProblem{FileStep::Lock, error};
+        if (::lstat(path.c_str(), &st) == 0)
+            problem_ = FileProblem{FileStep::LockFile, error, std::nullopt, path};
+        else
+            problem_ = FileProblem{FileStep::Lock, error};
         return;
     }
     const auto giveUp = std::chrono::steady_clock::now() + LockPatience;

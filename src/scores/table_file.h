@@ -28,7 +28,7 @@ struct FileProblem {
     FileStep step;
     int error;  // an errno value
     std::optional<UnfollowedLink> link = std::nullopt;  // when the table lies behind it
-    std::string file = {};  // the file at fault when it is not the table, such as the lock
+    std::string file = {};                              // the file at fault when it is not the table, such as the lock
 };
 
 // Tells one version of a file from another without reading it.

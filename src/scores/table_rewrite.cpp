@@ -74,8 +74,10 @@ private:
     }
 
     void Copy(const TableLines::Line& line) {
-        if (line.raw.Whole()) out_.Append(line.raw.text);
-        else out_.CopyFrom(source_, line.raw.at, line.raw.length);
+        if (line.raw.Whole())
+            out_.Append(line.raw.text);
+        else
+            out_.CopyFrom(source_, line.raw.at, line.raw.length);
         if (line.raw.end != 0) out_.Append(std::string_view(&line.raw.end, 1));
     }
 
@@ -107,7 +109,7 @@ private:
     const IniSections& values_;
     const std::map<std::string, WrittenSpan>& longValues_;
     TableSink& out_;
-    std::set<std::string> written_;  // sections whose entries are out
+    std::set<std::string> written_;   // sections whose entries are out
     std::set<std::string> seen_{""};  // sections met so far; a file begins in the unnamed one
     std::string section_;
     bool firstPart_ = true;      // the lines now read are their section's first part

@@ -77,7 +77,8 @@ IniSections Write(const char* section, const char* key, const char* value) { ret
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableLayoutTest,
     testing::Values(
-        LayoutCase{"a file the game wrote", FormatIni(Table("p9", "100")),
+        LayoutCase{"a file the game wrote",
+                   FormatIni(Table("p9", "100")),
                    {{PlayersSection, {{SlotKey(9), "Kim"}}}, {ScoresSection, {{SlotKey(9), "500"}}}},
                    FormatIni(Table("Kim", "500"))},
         LayoutCase{"comments and sections of the player's own",
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"a key written twice, and one removed",
                    "[High Scores]\n%200=10\n%201=20\n%200=15\n%201=@Invalid()\n", Write(ScoresSection, " 1", "30"),
                    "[High Scores]\n%200=15\n%201=30\n"},
-        LayoutCase{"sections the file lacks, after a last line with no break", "[Other]\nx=1",
+        LayoutCase{"sections the file lacks, after a last line with no break",
+                   "[Other]\nx=1",
                    {{PlayersSection, {{" 0", "Ann"}}}, {ScoresSection, {{" 0", "10"}}}},
                    "[Other]\nx=1\n\n[Best%20Players]\n%200=Ann\n\n[High%20Scores]\n%200=10\n"},
         LayoutCase{"lines the reader makes nothing of", "[High Scores]\n\"lone quote\n%200=10\n\x01\x02 junk\n",
@@ -104,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                    Write(ScoresSection, " 0", "20"), "[High Scores]\na=1\n%200=20\n[Other]\nx=1\n[High Scores]\n"},
         LayoutCase{"a spelling of the player's own", "[High%20Scores]\n  %20%30 = 10 \n",
                    Write(ScoresSection, " 0", "20"), "[High%20Scores]\n%200=20\n"},
-        LayoutCase{"an empty file", "", {{PlayersSection, {{" 0", "Ann"}}}, {ScoresSection, {{" 0", "10"}}}},
+        LayoutCase{"an empty file",
+                   "",
+                   {{PlayersSection, {{" 0", "Ann"}}}, {ScoresSection, {{" 0", "10"}}}},
                    FormatIni({{PlayersSection, {{" 0", "Ann"}}}, {ScoresSection, {{" 0", "10"}}}})}));
 
 }  // namespace

@@ -214,14 +214,15 @@ TEST_F(TableStoreTest, ATableThatCannotBeReadIsToldBeforeItIsShown) {
     player.answers = {"Kim"};
     CheckHighScore(player, loopIndex, 500, "Quorvane", 10);
 
-    const std::vector<MessageIcon> icons = {MessageIcon::Warning, MessageIcon::None, MessageIcon::Warning,
+    const std::vector<MessageIcon> icons = {MessageIcon::Warning, MessageIcon::None,    MessageIcon::Warning,
                                             MessageIcon::None,    MessageIcon::Warning, MessageIcon::None};
     ASSERT_EQ(player.messages.size(), icons.size());
     for (std::size_t i = 0; i < icons.size(); ++i) EXPECT_EQ(player.messages[i].icon, icons[i]) << i;
     for (const std::size_t i : {0, 2}) {
         EXPECT_EQ(player.messages[i].text,
                   "The table of the best players could not be read: a folder stands where the file should be.\r\n\r\n"
-                  "It stays as it is in " + TableFile() + ".");
+                  "It stays as it is in " +
+                      TableFile() + ".");
     }
     EXPECT_TRUE(player.messages[4].text.starts_with("Your score could not be saved: a folder stands where"));
     EXPECT_TRUE(fs::is_directory(TableFile()));

@@ -257,7 +257,8 @@ class StuckDevice {
 public:
     explicit StuckDevice(const QString& path) {
         const QByteArray name = QFile::encodeName(path);
-        if (::mkfifo(name.constData(), 0600) == 0) reader_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (::mkfifo(name.constData(), 0600) == 0)
+            reader_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
     ~StuckDevice() { ::close(reader_); }
     bool Ready() const { return reader_ >= 0; }

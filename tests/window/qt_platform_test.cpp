@@ -188,8 +188,8 @@ TEST_F(QtPlatformTest, ATableThatCannotBeReadIsToldBeforeTheTableIsShown) {
     WhenBoxOpens(take);
     Int16 loopIndex = 0;
     ViewHighScores(platform, loopIndex, "Quorvane", 10);
-    EXPECT_TRUE(warning.startsWith(QStringLiteral(
-        "The table of the best players could not be read: a file stands where its folder should be.")))
+    EXPECT_TRUE(warning.startsWith(
+        QStringLiteral("The table of the best players could not be read: a file stands where its folder should be.")))
         << warning.toStdString();
     EXPECT_TRUE(warning.contains(QString::fromStdString(store.FilePath("Quorvane")))) << warning.toStdString();
     EXPECT_TRUE(table);
