@@ -2,10 +2,13 @@
 // Saving the table of the best players through the real store, in a temporary folder on
 // the machine's own disk: one save of an ordinary table (twenty writes, one replacement
 // synced to the disk), and the whole check after a death with a table that holds a name
-// of 50 MB or 50 MB of garbage, as the program saves and then shows it.
+// of 50 MB, 50 MB of garbage or 60 MB of other lines (2.4 million), as the program saves
+// and then shows it; and the viewer alone on that last one. bench/window/table.sh
+// measures the same in the real program, with its memory.
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -121,6 +124,32 @@ void BM_CheckWith50MBOfGarbage(benchmark::State& state) {
     CheckLargeTable(state, test::Garbage(50 << 20) + "\n" + FormatIni(Table("p5")));
 }
 BENCHMARK(BM_CheckWith50MBOfGarbage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The table, then 60 MB of lines of a section of their own, 26 bytes each.
+std::string TableAndLines() {
+    std::string file = FormatIni(Table("p5")) + "\n[Lines]\n";
+    file.reserve(std::size_t{60} << 20);
+    char line[32];
+    for (int i = 0; file.size() + 26 < (std::size_t{60} << 20); ++i) {
+        std::snprintf(line, sizeof line, "k%07d=v%015d\n", i, i);
+        file += line;
+    }
+    return file;
+}
+
+void BM_CheckWith60MBOfLines(benchmark::State& state) { CheckLargeTable(state, TableAndLines()); }
+BENCHMARK(BM_CheckWith60MBOfLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ViewWith60MBOfLines(benchmark::State& state) {
+    const Home home;
+    std::ofstream(home.Table(), std::ios::binary) << TableAndLines();
+    for (auto _ : state) {
+        SavingPlatform platform(home.Path());
+        Int16 loopIndex = 0;
+        ViewHighScores(platform, loopIndex, "Quorvane", HighScoreSlots);
+    }
+}
+BENCHMARK(BM_ViewWith60MBOfLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace quorvane

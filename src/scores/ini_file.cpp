@@ -304,14 +304,6 @@ Entry Scan(std::string_view line) {
     return entry;
 }
 
-std::string SectionName(std::string_view header) {
-    const std::size_t close = header.find(']');
-    const std::string_view name = Trimmed(header.substr(1, close == std::string_view::npos ? close : close - 1));
-    if (EqualsIgnoringCase(name, "general")) return "";
-    if (EqualsIgnoringCase(name, "%general")) return "General";
-    return UnescapeKey(name);
-}
-
 // --- writing -------------------------------------------------------------------------
 
 void AppendPercent(std::string& out, char32_t unit, bool wide) {
@@ -419,29 +411,62 @@ void AppendValue(std::string& out, std::string_view text) {
 
 }  // namespace
 
+IniLine SplitIniLine(std::string_view line) {
+    IniLine split;
+    std::size_t start = 0;
+    while (start < line.size() && IsSpace(line[start])) ++start;
+    const Entry entry = Scan(line.substr(start));
+    if (entry.text.empty()) return split;
+    if (entry.text.front() == '[') {
+        split.kind = IniLine::Kind::Section;
+        split.name = entry.text;
+        return split;
+    }
+    if (!entry.equals || *entry.equals >= entry.text.size()) return split;
+    split.name = Trimmed(entry.text.substr(0, *entry.equals));
+    if (split.name.empty()) return split;
+    split.kind = IniLine::Kind::Entry;
+    split.value = entry.text.substr(*entry.equals + 1);
+    split.valueAt = start + *entry.equals + 1;
+    return split;
+}
+
+std::string SectionName(std::string_view header) {
+    const std::size_t close = header.find(']');
+    const std::string_view name = Trimmed(header.substr(1, close == std::string_view::npos ? close : close - 1));
+    if (EqualsIgnoringCase(name, "general")) return "";
+    if (EqualsIgnoringCase(name, "%general")) return "General";
+    return UnescapeKey(name);
+}
+
+std::string KeyName(std::string_view written) { return UnescapeKey(written); }
+
+std::optional<std::string> ValueText(std::string_view written) { return ReadValue(written); }
+
 IniSections ParseIni(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
     IniSections sections;
-    std::string section;
+    std::map<std::string, std::string>* section = &sections[""];
     while (!text.empty()) {
         const std::size_t end = Next(text, 0, LineEnd);
-        std::string_view line = text.substr(0, end);
+        const IniLine line = SplitIniLine(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
-
-        while (!line.empty() && IsSpace(line.front())) line.remove_prefix(1);
-        const Entry entry = Scan(line);
-        if (entry.text.empty()) continue;
-        if (entry.text.front() == '[') {
-            section = SectionName(entry.text);
+        if (line.kind == IniLine::Kind::Section) {
+            section = &sections[SectionName(line.name)];
             continue;
         }
-        if (!entry.equals || *entry.equals >= entry.text.size()) continue;
-        const std::string key = UnescapeKey(Trimmed(entry.text.substr(0, *entry.equals)));
+        if (line.kind != IniLine::Kind::Entry) continue;
+        std::string key = KeyName(line.name);
         if (key.empty()) continue;
-        if (auto value = ReadValue(entry.text.substr(*entry.equals + 1)))
-            sections[section][key] = std::move(*value);
-        else if (auto found = sections.find(section); found != sections.end())
-            found->second.erase(key);
+        std::optional<std::string> value = ValueText(line.value);
+        if (!value) {
+            section->erase(key);
+        } else if (section->empty() || section->rbegin()->first < key) {
+            // Keys in order, as the file is written, each go at the end at no cost.
+            section->emplace_hint(section->end(), std::move(key), std::move(*value));
+        } else {
+            (*section)[key] = std::move(*value);
+        }
     }
     std::erase_if(sections, [](const auto& s) { return s.second.empty(); });
     return sections;
@@ -457,16 +482,26 @@ std::string FormatIni(const IniSections& sections) {
     for (const auto& [name, keys] : sections) {
         if (keys.empty()) continue;
         if (!text.empty()) text += '\n';
-        text += SectionHeader(name);
-        text += '\n';
-        for (const auto& [key, value] : keys) {
-            text += EscapeKey(key);
-            text += '=';
-            AppendValue(text, value);
-            text += '\n';
-        }
+        AppendSectionHeader(text, name);
+        for (const auto& [key, value] : keys) AppendEntry(text, key, value);
     }
     return text;
+}
+
+void AppendSectionHeader(std::string& out, const std::string& name) {
+    out += SectionHeader(name);
+    out += '\n';
+}
+
+void AppendEntry(std::string& out, const std::string& key, std::string_view value) {
+    AppendKey(out, key);
+    AppendValue(out, value);
+    out += '\n';
+}
+
+void AppendKey(std::string& out, const std::string& key) {
+    out += EscapeKey(key);
+    out += '=';
 }
 
 }  // namespace quorvane

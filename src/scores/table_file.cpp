@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstring>
+#include <climits>
 #include <cstdlib>
 #include <chrono>
 #include <thread>
@@ -58,31 +61,6 @@ std::optional<int> ReadAll(int fd, std::string& text, std::uint64_t limit) {
     }
 }
 
-// None when an open file holds exactly `text`; EIO when it holds something else.
-std::optional<int> Compare(int fd, std::string_view text) {
-    std::string buffer(std::size_t{1} << 20, '\0');
-    std::size_t at = 0;
-    for (;;) {
-        const ssize_t count = Retrying([&] { return ::read(fd, buffer.data(), buffer.size()); });
-        if (count < 0) return errno;
-        if (count == 0) return at == text.size() ? std::nullopt : std::optional<int>(EIO);
-        const auto n = static_cast<std::size_t>(count);
-        if (at + n > text.size() || text.compare(at, n, std::string_view(buffer.data(), n)) != 0) return EIO;
-        at += n;
-    }
-}
-
-std::optional<int> WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = Retrying([&] { return ::write(fd, text.data() + done, text.size() - done); });
-        if (count < 0) return errno;
-        if (count == 0) return EIO;
-        done += static_cast<std::size_t>(count);
-    }
-    return std::nullopt;
-}
-
 // The new file's name beside the old one: hidden, and marked with this process, so
 // that names never clash between games and a killed game's leftover can be found.
 std::string TemporaryName(const std::string& path, int attempt) {
@@ -102,13 +80,29 @@ void RemoveLeftovers(const std::string& path) {
     ::closedir(dir);
 }
 
-// A table kept elsewhere through a symbolic link is replaced where it lies, and the
-// link stays.
-std::string Resolved(const std::string& path) {
+// The first symbolic link on the way to `path`, from its end, when it cannot be followed.
+std::optional<UnfollowedLink> LinkOnTheWay(std::string path) {
+    for (;;) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0) {
+            if (!S_ISLNK(st.st_mode) || ::stat(path.c_str(), &st) == 0) return std::nullopt;
+            std::string target(PATH_MAX, '\0');
+            const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+            target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+            return UnfollowedLink{path, target};
+        }
+        const std::string up = Folder(path);
+        if (up == path) return std::nullopt;
+        path = up;
+    }
+}
+
+// The file a symbolic link leads to, which a save replaces instead of the link.
+std::optional<std::string> Resolved(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     char* target = ::realpath(path.c_str(), nullptr);
-    if (target == nullptr) return path;
+    if (target == nullptr) return std::nullopt;
     std::string resolved = target;
     std::free(target);
     return resolved;
@@ -116,16 +110,30 @@ std::string Resolved(const std::string& path) {
 
 std::optional<FileProblem> Problem(FileStep step, int error) { return FileProblem{step, error}; }
 
-std::optional<FileProblem> WriteTemporary(const std::string& temporary, int fd, const std::string& text) {
-    Descriptor file(fd);
-    if (auto error = WriteAll(file.Get(), text)) return Problem(FileStep::Write, *error);
-    if (::fsync(file.Get()) != 0) return Problem(FileStep::Write, errno);
-    if (file.Close() != 0) return Problem(FileStep::Write, errno);
-    // Read back through a fresh descriptor: what a later start will find.
+// The new file as written: read through a fresh descriptor, as a later start will find it.
+std::optional<FileProblem> Verify(const std::string& temporary, const TableSink& written) {
     Descriptor check(Retrying([&] { return ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC); }));
     if (!check.Valid()) return Problem(FileStep::Verify, errno);
-    if (auto differs = Compare(check.Get(), text)) return Problem(FileStep::Verify, *differs);
+    std::string buffer(std::size_t{1} << 20, '\0');
+    ByteSum read;
+    for (;;) {
+        const ssize_t count = Retrying([&] { return ::read(check.Get(), buffer.data(), buffer.size()); });
+        if (count < 0) return Problem(FileStep::Verify, errno);
+        if (count == 0) break;
+        read.Add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+    }
+    if (read.Size() != written.Size() || read.Value() != written.Sum().Value()) return Problem(FileStep::Verify, EIO);
     return std::nullopt;
+}
+
+std::optional<FileProblem> WriteTemporary(const std::string& temporary, int fd, const TableWriter& write) {
+    Descriptor file(fd);
+    TableSink sink(file.Get());
+    if (auto problem = write(sink)) return problem;
+    if (auto problem = sink.Finish()) return problem;
+    if (::fsync(file.Get()) != 0) return Problem(FileStep::Write, errno);
+    if (file.Close() != 0) return Problem(FileStep::Write, errno);
+    return Verify(temporary, sink);
 }
 
 }  // namespace
@@ -136,37 +144,62 @@ FileIdentity Identify(const std::string& path) {
     return IdentityOf(st);
 }
 
+std::optional<FileProblem> Unreachable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return std::nullopt;
+    const int error = errno;
+    std::optional<UnfollowedLink> link = LinkOnTheWay(path);
+    if (error == ENOENT && !link) return std::nullopt;
+    return FileProblem{FileStep::Read, error, std::move(link)};
+}
+
+OpenedTable OpenTable(const std::string& path) {
+    OpenedTable opened;
+    struct stat st {};
+    // Looked at before it is opened: not a FIFO or a device, which could hold the game.
+    if (::stat(path.c_str(), &st) != 0) {
+        opened.problem = Unreachable(path);
+        return opened;
+    }
+    opened.identity = IdentityOf(st);
+    const auto check = [&] {
+        if (S_ISDIR(st.st_mode))
+            opened.problem = Problem(FileStep::Read, EISDIR);
+        else if (!S_ISREG(st.st_mode))
+            opened.problem = Problem(FileStep::Read, EINVAL);
+        else if (static_cast<std::uint64_t>(st.st_size) > MaxTableFileSize)
+            opened.problem = Problem(FileStep::Read, EFBIG);
+        return !opened.problem;
+    };
+    if (!check()) return opened;
+    opened.file =
+        Descriptor(Retrying([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
+    if (!opened.file.Valid()) {
+        opened.problem = Problem(FileStep::Read, errno);
+        return opened;
+    }
+    // The version opened, which another game may have put there since.
+    if (::fstat(opened.file.Get(), &st) != 0) {
+        opened.problem = Problem(FileStep::Read, errno);
+        opened.file = Descriptor();
+        return opened;
+    }
+    opened.identity = IdentityOf(st);
+    if (!check()) opened.file = Descriptor();
+    return opened;
+}
+
 FileContents ReadTableFile(const std::string& path) {
     FileContents contents;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) contents.problem = FileProblem{FileStep::Read, errno};
-        return contents;
-    }
-    contents.identity = IdentityOf(st);
-    // Not a FIFO or a device, which could hold the game forever.
-    if (S_ISDIR(st.st_mode)) contents.problem = FileProblem{FileStep::Read, EISDIR};
-    else if (!S_ISREG(st.st_mode)) contents.problem = FileProblem{FileStep::Read, EINVAL};
-    else if (static_cast<std::uint64_t>(st.st_size) > MaxTableFileSize)
-        contents.problem = FileProblem{FileStep::Read, EFBIG};
-    if (contents.problem) return contents;
-
-    Descriptor file(Retrying([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
-    if (!file.Valid()) {
-        contents.problem = FileProblem{FileStep::Read, errno};
-        return contents;
-    }
-    contents.text.reserve(static_cast<std::size_t>(st.st_size));
-    if (auto error = ReadAll(file.Get(), contents.text, MaxTableFileSize)) {
-        contents.problem = FileProblem{FileStep::Read, *error};
+    OpenedTable opened = OpenTable(path);
+    contents.problem = std::move(opened.problem);
+    if (!opened.file.Valid()) return contents;
+    contents.text.reserve(static_cast<std::size_t>(opened.identity.size));
+    if (auto error = ReadAll(opened.file.Get(), contents.text, MaxTableFileSize)) {
+        contents.problem = Problem(FileStep::Read, *error);
         contents.text.clear();
     }
     return contents;
-}
-
-bool FileHolds(const std::string& path, std::string_view text) {
-    Descriptor file(Retrying([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
-    return file.Valid() && !Compare(file.Get(), text);
 }
 
 std::optional<FileProblem> MakeFolders(const std::string& folder) {
@@ -184,8 +217,84 @@ std::optional<FileProblem> MakeFolders(const std::string& folder) {
     return std::nullopt;
 }
 
-std::optional<FileProblem> ReplaceFile(const std::string& link, const std::string& text) {
-    const std::string path = Resolved(link);
+void ByteSum::Mix(std::uint64_t word) { sum_ = (std::rotl(sum_, 23) ^ word) * 0x9E3779B97F4A7C15ULL; }
+
+void ByteSum::Add(std::string_view bytes) {
+    size_ += bytes.size();
+    // A word at a time, in the order the bytes lie; those of a word that a piece leaves
+    // unfinished wait for the next piece.
+    const auto take = [&] {
+        pending_ |= std::uint64_t{static_cast<unsigned char>(bytes.front())} << (8 * pendingBytes_);
+        bytes.remove_prefix(1);
+        if (++pendingBytes_ < 8) return;
+        Mix(pending_);
+        pending_ = 0;
+        pendingBytes_ = 0;
+    };
+    while (pendingBytes_ != 0 && !bytes.empty()) take();
+    for (; bytes.size() >= 8; bytes.remove_prefix(8)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data(), sizeof word);
+        Mix(word);
+    }
+    while (!bytes.empty()) take();
+}
+
+std::uint64_t ByteSum::Value() const {
+    ByteSum last = *this;
+    last.Mix(pending_ ^ (std::uint64_t{pendingBytes_} << 56));
+    return last.sum_ ^ size_;
+}
+
+void TableSink::Append(std::string_view text) {
+    if (text.empty() || problem_) return;
+    sum_.Add(text);
+    last_ = text.back();
+    buffer_ += text;
+    if (buffer_.size() >= (std::size_t{1} << 20)) Flush();
+}
+
+void TableSink::CopyFrom(int from, std::uint64_t at, std::uint64_t length) {
+    std::string piece;
+    while (length > 0 && !problem_) {
+        piece.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, std::uint64_t{1} << 20)));
+        const ssize_t count =
+            Retrying([&] { return ::pread(from, piece.data(), piece.size(), static_cast<off_t>(at)); });
+        if (count <= 0) {
+            // The table being read ended or failed under the save: better no new table.
+            problem_ = Problem(FileStep::Read, count < 0 ? errno : EIO);
+            return;
+        }
+        Append(std::string_view(piece.data(), static_cast<std::size_t>(count)));
+        at += static_cast<std::uint64_t>(count);
+        length -= static_cast<std::uint64_t>(count);
+    }
+}
+
+void TableSink::Flush() {
+    std::size_t done = 0;
+    while (done < buffer_.size() && !problem_) {
+        const ssize_t count = Retrying([&] { return ::write(fd_, buffer_.data() + done, buffer_.size() - done); });
+        if (count < 0)
+            problem_ = Problem(FileStep::Write, errno);
+        else if (count == 0)
+            problem_ = Problem(FileStep::Write, EIO);
+        else
+            done += static_cast<std::size_t>(count);
+    }
+    buffer_.clear();
+}
+
+std::optional<FileProblem> TableSink::Finish() {
+    Flush();
+    return problem_;
+}
+
+std::optional<FileProblem> ReplaceFile(const std::string& link, const TableWriter& write) {
+    // Never the link itself in place of a table it cannot reach.
+    const std::optional<std::string> resolved = Resolved(link);
+    if (!resolved) return Unreachable(link).value_or(FileProblem{FileStep::Replace, ENOENT});
+    const std::string& path = *resolved;
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode)) return Problem(FileStep::Replace, EISDIR);
@@ -202,7 +311,7 @@ std::optional<FileProblem> ReplaceFile(const std::string& link, const std::strin
     }
     // A table its owner made private stays private.
     if (replacing) ::fchmod(fd, old.st_mode & 07777);
-    auto problem = WriteTemporary(temporary, fd, text);
+    auto problem = WriteTemporary(temporary, fd, write);
     if (!problem && ::rename(temporary.c_str(), path.c_str()) != 0) problem = Problem(FileStep::Replace, errno);
     if (problem) {
         ::unlink(temporary.c_str());
@@ -222,7 +331,14 @@ SaveLock::SaveLock(const std::string& path) {
     if (fd_ < 0 && errno == EACCES)
         fd_ = Retrying([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
     if (fd_ < 0) {
-        problem_ = FileProblem{FileStep::Lock, errno};
+        const int error = errno;
+        // A lock file that is there but may not be opened is its own problem, not its
+        // folder's.
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0)
+            problem_ = FileProblem{FileStep::LockFile, error, std::nullopt, path};
+        else
+            problem_ = FileProblem{FileStep::Lock, error};
         return;
     }
     const auto giveUp = std::chrono::steady_clock::now() + LockPatience;

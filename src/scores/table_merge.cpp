@@ -31,13 +31,6 @@ Table TableOf(const IniSections& sections) {
     return table;
 }
 
-bool IsTableKey(const std::string& section, const std::string& key) {
-    if (section != ScoresSection && section != PlayersSection) return false;
-    for (int slot = 0; slot < HighScoreSlots; ++slot)
-        if (key == SlotKey(slot)) return true;
-    return false;
-}
-
 // Every value of `written` that lies outside the table.
 void Apply(IniSections& sections, const IniSections& written) {
     for (const auto& [section, keys] : written)

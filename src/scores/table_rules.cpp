@@ -11,6 +11,13 @@ namespace quorvane {
 // Appended rather than " " + text: GCC 12 gives a false -Wrestrict for that at -O3.
 std::string SlotKey(int slot) { return std::string(" ").append(std::to_string(slot)); }
 
+bool IsTableKey(const std::string& section, const std::string& key) {
+    if (section != ScoresSection && section != PlayersSection) return false;
+    for (int slot = 0; slot < HighScoreSlots; ++slot)
+        if (key == SlotKey(slot)) return true;
+    return false;
+}
+
 Int16 ReadScore(std::string_view text) { return Round16(ReadLeadingNumber(text)); }
 
 Int16 ScoreOrZero(std::string_view text) {

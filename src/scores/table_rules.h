@@ -21,6 +21,8 @@ inline constexpr const char* DefaultName = "None";
 
 // The key of slot i in both sections: a blank, then i.
 std::string SlotKey(int slot);
+// Whether the section and key are those of a slot of the table.
+bool IsTableKey(const std::string& section, const std::string& key);
 
 // A stored score: the leading number rounded half to even; raises Overflow outside
 // 16 bits.

@@ -5,32 +5,38 @@
 #include <cstring>
 
 #include "base/product.h"
+#include "base/user_folders.h"
 #include "scores/table_merge.h"
+#include "scores/table_rewrite.h"
+#include "scores/table_rules.h"
 
 namespace quorvane {
 namespace {
 
-std::string Lookup(const IniSections& sections, const std::string& section, const std::string& key) {
+const KeyIndex& TableKeys() {
+    static const KeyIndex keys = [] {
+        KeyIndex index;
+        for (int slot = 0; slot < HighScoreSlots; ++slot) {
+            index.Add(ScoresSection, SlotKey(slot));
+            index.Add(PlayersSection, SlotKey(slot));
+        }
+        return index;
+    }();
+    return keys;
+}
+
+std::string Lookup(const IniSections& sections, const std::string& section, const std::string& key,
+                   const std::string& fallback) {
     const auto s = sections.find(section);
-    if (s == sections.end()) return {};
+    if (s == sections.end()) return fallback;
     const auto k = s->second.find(key);
-    return k == s->second.end() ? std::string() : k->second;
-}
-
-bool Holds(const IniSections& sections, const std::string& section, const std::string& key) {
-    const auto s = sections.find(section);
-    return s != sections.end() && s->second.count(key) != 0;
-}
-
-// The path the player is told stays tidy: no doubled slashes.
-std::string Tidy(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder.empty() ? std::string(".") : folder;
+    return k == s->second.end() ? fallback : k->second;
 }
 
 }  // namespace
 
-TableStore::TableStore(std::string configHome) : configHome_(Tidy(std::move(configHome))) {}
+TableStore::TableStore(std::string configHome, std::size_t longestValue)
+    : configHome_(TidyPath(configHome)), longestValue_(longestValue) {}
 
 std::string TableStore::FilePath(const std::string& app) const {
     return configHome_ + "/" + app + "/" + app + ".ini";
@@ -40,31 +46,54 @@ IniSections TableStore::Contents(const std::string& app) const {
     return ParseIni(ReadTableFile(FilePath(app)).text);
 }
 
-// Reads the file again only when it has changed: the check reads twenty values in a row,
-// and the file may be large.
+TableStore::Snapshot TableStore::ReadSnapshot(const std::string& path, const KeyIndex& keys) const {
+    OpenedTable opened = OpenTable(path);
+    Snapshot snapshot{opened.identity, {}, Descriptor(), std::move(opened.problem)};
+    if (!opened.file.Valid()) return snapshot;
+    snapshot.entries = ReadEntries(opened.file.Get(), keys, longestValue_);
+    if (snapshot.entries.error) snapshot.problem = FileProblem{FileStep::Read, *snapshot.entries.error};
+    snapshot.file = std::move(opened.file);
+    return snapshot;
+}
+
+// Reads the file again only when it has changed: the check reads twenty values in a row.
 const TableStore::Shared& TableStore::Load(const std::string& app) {
     const std::string path = FilePath(app);
     Shared& loaded = loaded_[app];
     const FileIdentity now = Identify(path);
     if (!loaded || now != loaded->identity || !now.exists) {
-        FileContents contents = ReadTableFile(path);
-        IniSections sections = ParseIni(contents.text);
-        loaded = std::make_shared<const Snapshot>(
-            Snapshot{contents.identity, std::move(contents.text), std::move(sections)});
+        Snapshot snapshot = ReadSnapshot(path, TableKeys());
+        // A save copies long values from the file as it finds it then, not from this one.
+        snapshot.file = Descriptor();
+        loaded = std::make_shared<const Snapshot>(std::move(snapshot));
     }
     return loaded;
 }
 
-std::string TableStore::Read(const std::string& app, const std::string& section, const std::string& key,
-                             const std::string& fallback) {
-    if (const auto batch = batches_.find(app); batch != batches_.end() && Holds(batch->second.writes, section, key))
-        return Lookup(batch->second.writes, section, key);
-    const IniSections& sections = Load(app)->sections;
-    return Holds(sections, section, key) ? Lookup(sections, section, key) : fallback;
+void TableStore::NoteRead(const std::string& app, const Snapshot& snapshot) {
+    unread_.reset();
+    if (snapshot.problem) unread_ = TableProblem{ProblemText(*snapshot.problem), FilePath(app)};
 }
 
-void TableStore::Write(const std::string& app, const std::string& section, const std::string& key,
-                       const std::string& value) {
+std::string TableStore::Read(const std::string& app, const std::string& section, const std::string& key,
+                             const std::string& fallback) {
+    if (const auto batch = batches_.find(app); batch != batches_.end())
+        if (const auto s = batch->second.writes.find(section); s != batch->second.writes.end())
+            if (const auto k = s->second.find(key); k != s->second.end()) return k->second;
+    if (IsTableKey(section, key)) {
+        const Shared& snapshot = Load(app);
+        NoteRead(app, *snapshot);
+        return Lookup(snapshot->entries.values, section, key, fallback);
+    }
+    // Not an entry of the table, which the game never reads: looked up in the file.
+    KeyIndex one;
+    one.Add(section, key);
+    const Snapshot snapshot = ReadSnapshot(FilePath(app), one);
+    NoteRead(app, snapshot);
+    return Lookup(snapshot.entries.values, section, key, fallback);
+}
+
+TableStore::Batch& TableStore::BatchOf(const std::string& app) {
     auto batch = batches_.find(app);
     if (batch == batches_.end()) {
         // The table this save was made against is the one the game last read.
@@ -72,11 +101,27 @@ void TableStore::Write(const std::string& app, const std::string& section, const
         Shared base = loaded != loaded_.end() && loaded->second ? loaded->second : Load(app);
         batch = batches_.emplace(app, Batch{std::move(base), {}}).first;
     }
-    batch->second.writes[section][key] = value;
+    return batch->second;
 }
 
-std::optional<SaveFailure> TableStore::Commit() {
-    std::optional<SaveFailure> failure;
+void TableStore::Write(const std::string& app, const std::string& section, const std::string& key,
+                       const std::string& value) {
+    BatchOf(app).writes[section][key] = value;
+}
+
+void TableStore::Write(const std::string& app, IniSections values) {
+    if (values.empty()) return;
+    IniSections& writes = BatchOf(app).writes;
+    if (writes.empty()) {
+        writes = std::move(values);
+        return;
+    }
+    for (auto& [section, keys] : values)
+        for (auto& [key, value] : keys) writes[section][key] = std::move(value);
+}
+
+std::optional<TableProblem> TableStore::Commit() {
+    std::optional<TableProblem> failure;
     for (auto& [app, batch] : batches_) {
         auto problem = CommitBatch(app, std::move(batch));
         if (!failure) failure = std::move(problem);
@@ -85,37 +130,72 @@ std::optional<SaveFailure> TableStore::Commit() {
     return failure;
 }
 
-std::optional<SaveFailure> TableStore::CommitBatch(const std::string& app, Batch batch) {
-    const std::string path = FilePath(app);
-    const auto fail = [&](const FileProblem& problem) { return SaveFailure{ProblemText(problem), path}; };
+std::optional<TableProblem> TableStore::TakeUntoldReadProblem() {
+    std::optional<TableProblem> untold;
+    if (unread_ != told_) untold = std::move(unread_);
+    unread_.reset();
+    told_.reset();
+    return untold;
+}
 
-    if (auto problem = MakeFolders(configHome_ + "/" + app)) return fail(*problem);
+std::optional<TableProblem> TableStore::CommitBatch(const std::string& app, Batch batch) {
+    const std::string path = FilePath(app);
+    const std::string folder = configHome_ + "/" + app;
+    const auto fail = [&](const FileProblem& problem) { return TableProblem{ProblemText(problem), path}; };
+
+    // A table that cannot be reached is never replaced by one made up in its place.
+    if (auto problem = Unreachable(path)) return fail(*problem);
+    if (auto problem = MakeFolders(folder)) return fail(*problem);
     // Held only for the fresh read and the replacement, never while a box is open.
-    const SaveLock lock(configHome_ + "/" + app + "/" + app + ".lock");
+    const SaveLock lock(folder + "/" + app + ".lock");
     if (lock.Problem()) return fail(*lock.Problem());
 
-    // Most often no other game has saved since the read, and the file is read again
-    // only to compare it.
+    // Read again: another game may have saved since this one read the table, and a table
+    // that cannot be read cannot be saved over without losing it.
+    const Snapshot fresh = ReadSnapshot(path, TableKeys());
+    if (fresh.problem) return fail(*fresh.problem);
     const Snapshot& base = *batch.base;
-    const FileIdentity now = Identify(path);
-    IniSections fresh;
-    bool unchanged = now.exists == base.identity.exists && (!now.exists || (now.regular && FileHolds(path, base.text)));
-    if (!unchanged) {
-        FileContents contents = ReadTableFile(path);
-        // A table that cannot be read cannot be saved over without losing it.
-        if (contents.problem) return fail(*contents.problem);
-        fresh = ParseIni(contents.text);
+    const IniSections next = MergeSave(base.entries.values, std::move(batch.writes), fresh.entries.values);
+    if (next == fresh.entries.values && fresh.identity.exists) return std::nullopt;
+
+    // A long value the game moved is one the file holds: the merge places in the fresh
+    // table only the entries the game added, which it was given whole or typed.
+    const auto write = [&](TableSink& out) {
+        return RewriteTable(fresh.file.Get(), next, fresh.entries.longValues, longestValue_, out);
+    };
+    if (auto problem = ReplaceFile(path, write)) return fail(*problem);
+    // The next read takes the table as written, without reading the file once more;
+    // but a long value now lies elsewhere in it, and that is looked up again.
+    loaded_.erase(app);
+    if (fresh.entries.longValues.empty()) {
+        Snapshot written{Identify(path), {}, Descriptor(), std::nullopt};
+        for (const auto& [section, keys] : next)
+            for (const auto& [key, value] : keys)
+                if (IsTableKey(section, key)) written.entries.values[section][key] = value;
+        loaded_[app] = std::make_shared<const Snapshot>(std::move(written));
     }
-    const IniSections& current = unchanged ? base.sections : fresh;
-    IniSections next = MergeSave(base.sections, std::move(batch.writes), current);
-    if (next == current && now.exists) return std::nullopt;
-    std::string text = FormatIni(next);
-    if (auto problem = ReplaceFile(path, text)) return fail(*problem);
-    loaded_[app] = std::make_shared<const Snapshot>(Snapshot{Identify(path), std::move(text), std::move(next)});
     return std::nullopt;
 }
 
+namespace {
+
+// A link on the way to the table that cannot be followed, named with what it says.
+std::string LinkText(const UnfollowedLink& link, int error) {
+    const std::string leads = "the link " + link.link + " leads to " + link.target;
+    switch (error) {
+        case ENOENT: return leads + ", which does not exist";
+        case EACCES:
+        case EPERM: return leads + ", in a folder Quorvane may not open";
+        case ELOOP: return "the link " + link.link + " leads round in a loop of links";
+        case ENOTDIR: return leads + ", through a file where a folder should be";
+        default: return leads + ", which cannot be reached (" + std::strerror(error) + ")";
+    }
+}
+
+}  // namespace
+
 std::string ProblemText(const FileProblem& problem) {
+    if (problem.link) return LinkText(*problem.link, problem.error);
     switch (problem.error) {
         case ENOSPC: return "the disk is full";
         case EDQUOT: return "your disk quota is used up";
@@ -134,6 +214,7 @@ std::string ProblemText(const FileProblem& problem) {
         case EPERM:
             switch (problem.step) {
                 case FileStep::Folder: return "Quorvane may not create its folder there";
+                case FileStep::LockFile: return "Quorvane may not open the lock file " + problem.file;
                 case FileStep::Read: return "Quorvane may not read the file";
                 case FileStep::Lock:
                 case FileStep::Write: return "its folder is read-only";
@@ -148,13 +229,25 @@ std::string ProblemText(const FileProblem& problem) {
 
 void SaveAndTell(TableStore& store, Platform& platform) {
     if (!store.Pending()) return;
-    if (const auto failure = store.Commit())
+    if (const auto failure = store.Commit()) {
+        store.NoteTold(*failure);
         platform.ShowMessage(SaveFailureText(*failure), std::string(ProductTitle), MessageIcon::Warning);
+    }
 }
 
-std::string SaveFailureText(const SaveFailure& failure) {
+void TellUnread(TableStore& store, Platform& platform) {
+    if (const auto problem = store.TakeUntoldReadProblem())
+        platform.ShowMessage(ReadFailureText(*problem), std::string(ProductTitle), MessageIcon::Warning);
+}
+
+std::string SaveFailureText(const TableProblem& failure) {
     return "Your score could not be saved: " + failure.reason + ".\r\n\r\nThe table of the best players in " +
            failure.path + " is as it was before.";
+}
+
+std::string ReadFailureText(const TableProblem& failure) {
+    return "The table of the best players could not be read: " + failure.reason + ".\r\n\r\nIt stays as it is in " +
+           failure.path + ".";
 }
 
 }  // namespace quorvane

@@ -6,9 +6,14 @@
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <system_error>
 
+#include "sound/limiter.h"
 #include "sound/sound_font.h"
 
 namespace quorvane {
@@ -26,9 +31,45 @@ void Limit(int, void* stream, int bytes, void* limiter) {
 
 constexpr int FluidLevels[] = {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG};
 
+int RunFunction(void* function) {
+    const std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(function));
+    (*run)();
+    return 0;
+}
+
+// A thread of SDL's own rather than a std::thread: SDL lets go of what it keeps for a
+// thread that calls it (its error text) only when the thread is one it made.
+SDL_Thread* StartThread(const char* name, std::function<void()> run) {
+    auto function = std::make_unique<std::function<void()>>(std::move(run));
+    SDL_Thread* thread = SDL_CreateThread(RunFunction, name, function.get());
+    if (thread == nullptr) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    function.release();
+    return thread;
+}
+
 }  // namespace
 
-SdlAudio::SdlAudio(std::function<void()> first) {
+// Once the opening thread has started, this is all it touches, and so is the closing
+// thread: either may be left waiting for a hung sound server when the program ends.
+struct SdlAudio::Device {
+    std::mutex mutex;
+    std::condition_variable change;
+    std::atomic<bool> ready{false};
+    bool firstDone = false;  // what was to run before the opening, which never waits for a server
+    bool openingEnded = false;
+    bool started = false;   // SDL's audio, by the opening
+    bool quitting = false;  // the closing is past the device, quitting SDL's audio
+    bool closed = false;
+    bool leftBehind = false;  // the program went on without the closing
+    Limiter limiter{Headroom, Ceiling, Frequency, ReleaseMs};
+
+    void Start(const std::function<void()>& first, bool songsHeard);
+    void Close();
+    // False when the closing has not ended within `patience`; it is then left behind.
+    bool WaitUntilClosed(std::chrono::milliseconds patience);
+};
+
+SdlAudio::SdlAudio(std::function<void()> first) : device_(std::make_shared<Device>()) {
     // SDL's event subsystem comes with its audio and would otherwise catch Ctrl-C and
     // turn it into an event that this program never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -40,19 +81,22 @@ SdlAudio::SdlAudio(std::function<void()> first) {
     SDL_LogSetOutputFunction(SdlMessage, this);
 
     soundFont_ = FindSoundFont();
-    opener_ = std::thread([this, first = std::move(first)] {
-        if (first) first();
-        Open();
-        // SDL keeps what it says of an error, and more, for each thread; one that SDL did
-        // not start must hand it back itself.
-        SDL_TLSCleanup();
+    const bool songsHeard = soundFont_.has_value();
+    opener_ = StartThread("QuorvaneOpen", [device = device_, first = std::move(first), songsHeard] {
+        device->Start(first, songsHeard);
     });
 }
 
-void SdlAudio::Open() {
+void SdlAudio::Device::Start(const std::function<void()>& first, bool songsHeard) {
+    if (first) first();
+    {
+        const std::lock_guard lock(mutex);
+        firstDone = true;
+    }
+    change.notify_all();
     bool open = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        sdlStarted_ = true;
+        started = true;
         // No format changes allowed: SDL converts for the device, and the mixer always
         // works in the one format above.
         open = Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, OutputChannels, 1024, nullptr, 0) == 0;
@@ -60,8 +104,8 @@ void SdlAudio::Open() {
     if (open) {
         Mix_AllocateChannels(MixChannels);
         Mix_MasterVolume(EffectVolume);
-        Mix_RegisterEffect(MIX_CHANNEL_POST, Limit, nullptr, &limiter_);
-        if (!soundFont_) {
+        Mix_RegisterEffect(MIX_CHANNEL_POST, Limit, nullptr, &limiter);
+        if (!songsHeard) {
             std::fprintf(stderr,
                          "Quorvane: no General MIDI SoundFont was found, so the music is silent; install the "
                          "package %s to hear it.\n",
@@ -72,28 +116,71 @@ void SdlAudio::Open() {
                      SDL_GetError());
     }
     {
-        const std::lock_guard lock(mutex_);
-        ready_ = open;
-        openingEnded_ = true;
+        const std::lock_guard lock(mutex);
+        ready = open;
+        openingEnded = true;
     }
-    openedChange_.notify_all();
+    change.notify_all();
 }
 
+void SdlAudio::Device::Close() {
+    std::unique_lock lock(mutex);
+    // A hung server may keep the opening, and with it this thread, waiting for good.
+    change.wait(lock, [this] { return openingEnded; });
+    const bool wasOpen = ready.exchange(false);
+    lock.unlock();
+    // Waits for SDL's sound thread, which waits for the server.
+    if (wasOpen) Mix_CloseAudio();
+    lock.lock();
+    // Left behind, SDL is the program's to quit as it ends, not this thread's.
+    if (leftBehind) return;
+    quitting = true;
+    lock.unlock();
+    if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    lock.lock();
+    closed = true;
+    change.notify_all();
+}
+
+bool SdlAudio::Device::WaitUntilClosed(std::chrono::milliseconds patience) {
+    std::unique_lock lock(mutex);
+    if (change.wait_for(lock, patience, [this] { return closed; })) return true;
+    // Once past the device, SDL only lets go of what it holds: that ends.
+    if (quitting) {
+        change.wait(lock, [this] { return closed; });
+        return true;
+    }
+    leftBehind = true;
+    return false;
+}
+
+bool SdlAudio::Ready() const { return device_->ready.load(); }
+
 bool SdlAudio::OpeningEnded() const {
-    const std::lock_guard lock(mutex_);
-    return openingEnded_;
+    const std::lock_guard lock(device_->mutex);
+    return device_->openingEnded;
 }
 
 bool SdlAudio::WaitUntilOpened(std::chrono::milliseconds patience) const {
-    std::unique_lock lock(mutex_);
-    openedChange_.wait_for(lock, patience, [this] { return openingEnded_; });
-    return ready_;
+    std::unique_lock lock(device_->mutex);
+    device_->change.wait_for(lock, patience, [this] { return device_->openingEnded; });
+    return device_->ready;
 }
 
 SdlAudio::~SdlAudio() {
-    opener_.join();
-    if (ready_) Mix_CloseAudio();
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        // What runs first belongs to the program, which must not end under it.
+        std::unique_lock lock(device_->mutex);
+        device_->change.wait(lock, [this] { return device_->firstDone; });
+    }
+    SDL_Thread* closer = StartThread("QuorvaneClose", [device = device_] { device->Close(); });
+    if (device_->WaitUntilClosed(ClosePatience)) {
+        SDL_WaitThread(closer, nullptr);
+        SDL_WaitThread(opener_, nullptr);
+    } else {
+        SDL_DetachThread(closer);
+        SDL_DetachThread(opener_);
+    }
     // Nothing may call back into this object once it is gone.
     for (const int level : FluidLevels) fluid_set_log_function(level, nullptr, nullptr);
     SDL_LogSetOutputFunction(previousSdlOutput_, previousSdlData_);

@@ -4,18 +4,15 @@
 // and the effects (SoundEffects).
 
 #include <SDL_log.h>
+#include <SDL_thread.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
-
-#include "sound/limiter.h"
 
 namespace quorvane {
 
@@ -25,6 +22,11 @@ namespace quorvane {
 // A device that cannot be opened is said once on standard error. Create it before, and
 // destroy it after, every MediaDevice and SoundEffects that uses it; only one may exist
 // at a time.
+//
+// Nor does a sound server that hangs hold the end of the program: the device is closed
+// on a thread of its own too, and when that takes longer than ClosePatience (the server
+// hangs, and with it SDL's sound thread, or the opening still waits for it) the program
+// goes on without it, and the thread is left to end with the process.
 //
 // It also takes over what SDL and FluidSynth would print themselves: a player hears of a
 // problem once, in one line, and never again on every song change.
@@ -45,6 +47,9 @@ public:
     static constexpr double Ceiling = 0.89;  // -1 dBFS
     static constexpr double ReleaseMs = 80;
     static constexpr int EffectVolume = 30;  // of 128; the songs' level is SongSynth::Gain
+    // A device closes in a few milliseconds, one buffer of sound; one that takes this long
+    // waits for a server that may never answer.
+    static constexpr std::chrono::milliseconds ClosePatience{500};
 
     // SDL wants its subsystems started one at a time: `first`, if any, runs on the
     // opening thread before the device opens, for the program's other SDL subsystems.
@@ -54,7 +59,7 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // True once the sound device is open and sound can be heard.
-    bool Ready() const { return ready_.load(); }
+    bool Ready() const;
     // True once the opening has ended, with the device open or not.
     bool OpeningEnded() const;
     // Waits at most `patience` for the opening to end; true when the device is open.
@@ -72,24 +77,23 @@ public:
     void SetCurrentSong(const std::string& file);
 
 private:
-    void Open();
+    // What the opening and closing threads share with this object; it lives as long as
+    // the last of them.
+    struct Device;
+
     static void FluidMessage(int level, const char* message, void* self);
     static void SdlMessage(void* self, int category, SDL_LogPriority priority, const char* message);
 
-    bool sdlStarted_ = false;  // the opener's
-    std::atomic<bool> ready_{false};
-    bool openingEnded_ = false;  // the opening has ended, under mutex_
     std::optional<std::string> soundFont_;
-    Limiter limiter_{Headroom, Ceiling, Frequency, ReleaseMs};
+    std::shared_ptr<Device> device_;
 
     // FluidSynth and SDL may speak from the sound thread.
-    mutable std::mutex mutex_;
-    mutable std::condition_variable openedChange_;
+    std::mutex mutex_;
     std::set<std::string> reported_;
     std::string currentSong_;
     SDL_LogOutputFunction previousSdlOutput_ = nullptr;
     void* previousSdlData_ = nullptr;
-    std::thread opener_;  // last: it starts once everything above is made
+    SDL_Thread* opener_ = nullptr;  // last: it starts once everything above is made
 };
 
 }  // namespace quorvane

@@ -2,14 +2,14 @@
 #include "sound/song_cache.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "base/user_folders.h"
 
 namespace quorvane {
 namespace {
@@ -17,11 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* Ending = ".song";
-
-std::optional<fs::path> Absolute(const char* value) {
-    if (value == nullptr || value[0] != '/') return std::nullopt;
-    return fs::path(value);
-}
 
 // The folder and the one above it, made for this user alone where they are missing.
 bool MakeFolder(const fs::path& folder) {
@@ -39,16 +34,9 @@ bool IsRenderingName(const std::string& name) {
 }  // namespace
 
 std::optional<fs::path> UserCacheFolder() {
-    std::optional<fs::path> home = Absolute(std::getenv("XDG_CACHE_HOME"));
-    if (!home) {
-        std::optional<fs::path> user = Absolute(std::getenv("HOME"));
-        if (!user) {
-            if (const passwd* entry = ::getpwuid(::getuid())) user = Absolute(entry->pw_dir);
-        }
-        if (!user) return std::nullopt;
-        home = *user / ".cache";
-    }
-    return *home / "quorvane";
+    const std::optional<std::string> home = XdgFolder("XDG_CACHE_HOME", ".cache");
+    if (!home) return std::nullopt;
+    return fs::path(*home) / "quorvane";
 }
 
 SongCache::SongCache(std::optional<fs::path> folder) : folder_(std::move(folder)) {}

@@ -5,17 +5,15 @@
 #include <cstdlib>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include "sound/media_device.h"
 #include "sound/sdl_audio.h"
 #include "sound/song_cache.h"
 #include "sound/sound_effects.h"
 #include "base/errors.h"
+#include "base/user_folders.h"
 #include "game/game.h"
 #include "scores/table_store.h"
 #include "window/destroy_watch.h"
@@ -59,9 +57,8 @@ void ShowFatal(const std::string& name) {
 }  // namespace
 
 std::string UserConfigHome() {
-    QString home = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (home.isEmpty()) home = QDir::homePath() + QStringLiteral("/.config");
-    return QFile::encodeName(home).toStdString();
+    // Without any home, where the settings class would look: at the top of the disk.
+    return XdgFolder("XDG_CONFIG_HOME", ".config").value_or("/.config");
 }
 
 int RunQuorvane(int argc, char** argv, const PlatformWrapper& wrap) {

@@ -17,7 +17,8 @@ inline constexpr const char* DesktopFileName = "org.quorvane.Quorvane";
 using PlatformWrapper = std::function<std::unique_ptr<Platform>(Platform& real)>;
 
 // The folder under which the table of the best players is kept: ~/.config, or
-// $XDG_CONFIG_HOME; where earlier versions kept it through Qt's settings.
+// $XDG_CONFIG_HOME when that is an absolute path; where earlier versions kept it
+// through Qt's settings.
 std::string UserConfigHome();
 
 // The exit status: 0 when the player quits, non-zero after a run-time error or with no

@@ -75,6 +75,7 @@ void QtPlatform::SaveTable() { SaveAndTell(store_, *this); }
 
 void QtPlatform::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
     SaveTable();
+    if (icon != MessageIcon::Warning) TellUnread(store_, *this);
     if (window_ != nullptr) window_->Refresh();
     if (HasColumns(text)) {
         TableBox box(text, Q(title), window_);

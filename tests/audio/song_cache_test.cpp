@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "sound/song_key.h"
+#include "environment.h"
 #include "media_builders.h"
 #include "temporary_folder.h"
 
@@ -92,19 +93,6 @@ TEST(SongKey, AFileDigestFollowsItsBytes) {
 }
 
 // Sets the environment for one case and puts it back.
-class Environment {
-public:
-    Environment(const char* name, const char* value) : name_(name) {
-        if (const char* was = std::getenv(name)) was_ = was;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~Environment() { was_ ? setenv(name_, was_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> was_;
-};
-
 TEST(UserCacheFolder, AbsoluteXdgCacheHomeOrElseTheHomesCache) {
     const struct {
         const char* xdg;
@@ -115,9 +103,9 @@ TEST(UserCacheFolder, AbsoluteXdgCacheHomeOrElseTheHomesCache) {
         {"", "/home/ann/.cache/quorvane"},
         {"relative/cache", "/home/ann/.cache/quorvane"},  // ignored, as the XDG rules say
     };
-    const Environment home("HOME", "/home/ann");
+    const test::Environment home("HOME", "/home/ann");
     for (const auto& c : cases) {
-        const Environment xdg("XDG_CACHE_HOME", c.xdg);
+        const test::Environment xdg("XDG_CACHE_HOME", c.xdg);
         EXPECT_EQ(UserCacheFolder(), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
     }
 }

@@ -71,10 +71,29 @@ protected:
         fs::permissions(work.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                          fs::perms::others_read | fs::perms::others_exec);
     }
+    void TearDown() override {
+        // Folders made read-only or closed for a case are opened again, so that an
+        // ordinary user running the tests can clear them away.
+        const auto options = fs::directory_options::skip_permission_denied;
+        for (const auto& entry : fs::recursive_directory_iterator(work.Path(), options))
+            if (fs::is_directory(entry.symlink_status()))
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+    }
     std::string Scenario(int score, const std::string& name) {
         const std::string path = work / ("death-" + name + ".json");
         std::ofstream(path) << test::DeathScenario(score, name).dump();
         return path;
+    }
+    // The prefix and the driver that run it as the player. Root may read and write
+    // anything, so the player is an ordinary user, running a copy of the driver that such
+    // a user can reach.
+    std::pair<std::vector<std::string>, std::string> Player() {
+        if (::geteuid() != 0) return {{}, QUORVANE_SIM};
+        const std::string sim = work / "quorvane-sim";
+        if (!fs::exists(sim)) fs::copy_file(QUORVANE_SIM, sim);
+        return {{"setpriv", "--reuid=" + std::to_string(Nobody), "--regid=" + std::to_string(Nobody), "--clear-groups",
+                 "--"},
+                sim};
     }
     // Runs one death to its end and gives its output lines.
     std::vector<json> Run(const std::string& scenario, const std::string& home,
@@ -231,22 +250,12 @@ protected:
     // and the player is told.
     void NothingIsLostAndThePlayerIsTold() {
         const Unwritable& c = GetParam();
-        const bool root = ::geteuid() == 0;
         const std::string home = work / "home";
         StoreTable(home);
         c.arrange(home);
         const std::string oldText = fs::is_regular_file(TableIn(home)) ? ReadFile(TableIn(home)) : "";
 
-        // Root may write anything, so the player is an ordinary user, running a copy of
-        // the driver that such a user can reach.
-        std::vector<std::string> prefix;
-        std::string sim = QUORVANE_SIM;
-        if (root) {
-            prefix = {"setpriv", "--reuid=" + std::to_string(Nobody), "--regid=" + std::to_string(Nobody),
-                      "--clear-groups", "--"};
-            sim = work / "quorvane-sim";
-            fs::copy_file(QUORVANE_SIM, sim);
-        }
+        const auto [prefix, sim] = Player();
         const std::vector<json> messages = Messages(Run(Scenario(500, "Kim"), home, prefix, sim));
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[0]["icon"], "warning");
@@ -262,7 +271,7 @@ protected:
 
 TEST_P(UnwritableTest, NothingIsLostAndThePlayerIsTold) { NothingIsLostAndThePlayerIsTold(); }
 
-// A table of another user: only root can make one.
+// Files of another user: only root can make them.
 class UnwritableAsRootTest : public UnwritableTest {};
 
 TEST_P(UnwritableAsRootTest, NothingIsLostAndThePlayerIsTold) {
@@ -314,7 +323,107 @@ INSTANTIATE_TEST_SUITE_P(
                                    Chown(home + "/Quorvane", Nobody);
                                    fs::permissions(TableIn(home), fs::perms::owner_read | fs::perms::owner_write);
                                },
-                               "Quorvane may not read the file"}));
+                               "Quorvane may not read the file"},
+                    Unwritable{"a lock file of another user, closed to all",
+                               [](const std::string& home) {
+                                   Chown(home + "/Quorvane", Nobody);
+                                   Chown(TableIn(home), Nobody);
+                                   fs::permissions(home + "/Quorvane/Quorvane.lock", fs::perms::none);
+                               },
+                               "Quorvane may not open the lock file"}));
+
+// The table behind a symbolic link that cannot be followed. `link` is made a link to a
+// place under `elsewhere`, which holds a table the player may or may not reach.
+struct Unreachable {
+    const char* what;
+    void (*arrange)(const std::string& link, const std::string& elsewhere);
+    bool folder;         // the Quorvane folder is the link, not the table
+    const char* reason;  // part of what the player is told
+};
+
+void PrintTo(const Unreachable& c, std::ostream* os) { *os << c.what; }
+
+class UnreachableTest : public StoreFaults, public testing::WithParamInterface<Unreachable> {
+protected:
+    std::vector<json> RunAsPlayer(const std::string& scenario, const std::string& home) {
+        const auto [prefix, sim] = Player();
+        return Messages(Run(scenario, home, prefix, sim));
+    }
+};
+
+// Neither the view nor a save after a death replaces the link or what it leads to by a
+// table of their own: the player is told, naming the link and why.
+TEST_P(UnreachableTest, TheLinkStaysAndThePlayerIsTold) {
+    const Unreachable& c = GetParam();
+    const std::string home = work / "home";
+    const std::string elsewhere = work / "elsewhere";
+    StoreTable(elsewhere);
+    const std::string kept = ReadFile(TableIn(elsewhere));
+    const std::string link = c.folder ? home + "/Quorvane" : TableIn(home);
+    fs::create_directories(c.folder ? home : home + "/Quorvane");
+    c.arrange(link, elsewhere);
+    const std::string target = fs::read_symlink(link);
+    const std::string folder = fs::path(link).parent_path();
+    const std::vector<std::string> there = Contents(folder);
+
+    const std::string view = work / "view.json";
+    std::ofstream(view) << R"({"passes": [{"events": [["menu", "mnuHighScores"]]}]})";
+    for (const auto& [scenario, told] : {std::pair{view, "The table of the best players could not be read: "},
+                                         std::pair{Scenario(500, "Kim"), "Your score could not be saved: "}}) {
+        const std::vector<json> messages = RunAsPlayer(scenario, home);
+        ASSERT_EQ(messages.size(), 2u) << told;
+        EXPECT_EQ(messages[0]["icon"], "warning");
+        const std::string warning = messages[0]["text"];
+        EXPECT_TRUE(warning.starts_with(told)) << warning;
+        EXPECT_NE(warning.find("the link " + link + " "), std::string::npos) << warning;
+        EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
+        EXPECT_NE(warning.find(TableIn(home)), std::string::npos) << warning;
+        EXPECT_EQ(std::string(messages[1]["text"]).find("Kim"), std::string::npos);
+
+        // Nothing made beside the link either: no table, no lock, no leftover.
+        EXPECT_EQ(fs::read_symlink(link), target);
+        EXPECT_EQ(Contents(folder), there);
+    }
+    if (fs::exists(elsewhere + "/private")) fs::permissions(elsewhere + "/private", fs::perms::owner_all);
+    EXPECT_EQ(ReadFile(TableIn(elsewhere)), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreachableTest,
+    testing::Values(
+        Unreachable{"a link into a folder the player may not open",
+                    [](const std::string& link, const std::string& elsewhere) {
+                        fs::create_directory(elsewhere + "/private");
+                        fs::rename(TableIn(elsewhere), elsewhere + "/private/table.ini");
+                        fs::create_symlink(elsewhere + "/private/table.ini", link);
+                        fs::create_symlink(elsewhere + "/private/table.ini", TableIn(elsewhere));
+                        fs::permissions(elsewhere + "/private", fs::perms::owner_all);
+                        // As root the player is another user; as one, not even its owner
+                        // may open a folder closed to all.
+                        if (::geteuid() != 0) fs::permissions(elsewhere + "/private", fs::perms::none);
+                    },
+                    false, "in a folder Quorvane may not open"},
+        Unreachable{"a link to a table that is not there",
+                    [](const std::string& link, const std::string& elsewhere) {
+                        fs::create_symlink(elsewhere + "/Quorvane/gone.ini", link);
+                    },
+                    false, "which does not exist"},
+        Unreachable{"a link through a folder that is not there",
+                    [](const std::string& link, const std::string& elsewhere) {
+                        fs::create_symlink(elsewhere + "/gone/Quorvane.ini", link);
+                    },
+                    false, "which does not exist"},
+        Unreachable{"a loop of links",
+                    [](const std::string& link, const std::string&) {
+                        fs::create_symlink("loop.ini", link);
+                        fs::create_symlink("Quorvane.ini", fs::path(link).parent_path() / "loop.ini");
+                    },
+                    false, "leads round in a loop of links"},
+        Unreachable{"the table's folder, a link to a folder that is not there",
+                    [](const std::string& link, const std::string& elsewhere) {
+                        fs::create_symlink(elsewhere + "/gone", link);
+                    },
+                    true, "which does not exist"}));
 
 }  // namespace
 }  // namespace quorvane

@@ -27,6 +27,7 @@ public:
     }
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
         Save();
+        if (icon != MessageIcon::Warning) TellUnread(store, *this);
         FakePlatform::ShowMessage(text, title, icon);
     }
     std::string InputBox(const std::string& title, const std::string& prompt) override {

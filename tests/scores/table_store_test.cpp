@@ -144,6 +144,90 @@ TEST_F(TableStoreTest, ASaveOvertakenByAnotherGameKeepsBothEntries) {
     EXPECT_NE(first.messages[0].text.find("Bob\t\t30"), std::string::npos);
 }
 
+// A name far longer than any typed one, with what the file must escape in it.
+std::string LongName() {
+    std::string name;
+    while (name.size() <= TableStore::LongestValueRead) name += "Zo\xC3\xAB, \"Ann\"\t; x=y\\ ";
+    return name;
+}
+
+// Slot i holds p<i> with score 10 * (i + 1), slot 5 a long name.
+void StoreTableWithALongName(const std::string& home) {
+    TableStore store(home, TableStore::WholeValues);
+    for (int i = 0; i < 10; ++i) {
+        store.Write("Quorvane", ScoresSection, SlotKey(i), std::to_string(10 * (i + 1)));
+        store.Write("Quorvane", PlayersSection, SlotKey(i), i == 5 ? LongName() : "p" + std::to_string(i));
+    }
+    ASSERT_FALSE(store.Commit());
+}
+
+// The game is handed the long name's beginning: a table of any size costs little memory.
+// Moved down a slot by a better score, it is copied from the old file whole.
+TEST_F(TableStoreTest, ALongNameIsHandedOutShortenedAndKeptWholeWhereverItGoes) {
+    StoreTableWithALongName(home.Path());
+    const std::string shown = TableStore(home.Path()).Read("Quorvane", PlayersSection, SlotKey(5), "");
+    const std::string ellipsis = "\xE2\x80\xA6";
+    ASSERT_TRUE(shown.ends_with(ellipsis));
+    EXPECT_LT(shown.size(), TableStore::LongestValueRead + ellipsis.size());
+    EXPECT_TRUE(LongName().starts_with(shown.substr(0, shown.size() - ellipsis.size())));
+
+    test::StorePlatform player(home.Path());
+    player.answers = {"Kim"};
+    Int16 loopIndex = 0;
+    CheckHighScore(player, loopIndex, 500, "Quorvane", 10);
+    ASSERT_EQ(player.messages.size(), 1u);
+    EXPECT_NE(player.messages[0].text.find(shown + "\t\t60"), std::string::npos);
+    TableStore whole(home.Path(), TableStore::WholeValues);
+    EXPECT_TRUE(whole.Read("Quorvane", PlayersSection, SlotKey(4), "") == LongName());
+    EXPECT_EQ(whole.Read("Quorvane", PlayersSection, SlotKey(9), ""), "Kim");
+}
+
+// Another game's save lands while this game's name box is open, with a long name, and
+// moves the table's own long name down: both are copied whole from the files they lie in.
+TEST_F(TableStoreTest, ASaveOvertakenByAnotherGameKeepsLongNamesWhole) {
+    StoreTableWithALongName(home.Path());
+    test::StorePlatform first(home.Path());
+    test::StorePlatform second(home.Path());
+    first.answers = {"First"};
+    second.answers = {"Second" + LongName()};
+    Int16 loopIndex = 0;
+    first.fault = [&](const std::string& call) {
+        if (call == "input") CheckHighScore(second, loopIndex, 65, "Quorvane", 10);
+    };
+    CheckHighScore(first, loopIndex, 62, "Quorvane", 10);
+
+    TableStore whole(home.Path(), TableStore::WholeValues);
+    EXPECT_TRUE(whole.Read("Quorvane", PlayersSection, SlotKey(5), "") == "Second" + LongName());
+    EXPECT_EQ(whole.Read("Quorvane", PlayersSection, SlotKey(4), ""), "First");
+    EXPECT_TRUE(whole.Read("Quorvane", PlayersSection, SlotKey(3), "") == LongName());
+    EXPECT_EQ(whole.Read("Quorvane", ScoresSection, SlotKey(3), ""), "60");
+}
+
+// A table that cannot be read is never shown as an empty one without a word: each view
+// says so first. After a death the failed save has said it, once.
+TEST_F(TableStoreTest, ATableThatCannotBeReadIsToldBeforeItIsShown) {
+    fs::create_directories(TableFile());
+    test::StorePlatform player(home.Path());
+    Int16 loopIndex = 0;
+    ViewHighScores(player, loopIndex, "Quorvane", 10);
+    ViewHighScores(player, loopIndex, "Quorvane", 10);
+    player.answers = {"Kim"};
+    CheckHighScore(player, loopIndex, 500, "Quorvane", 10);
+
+    const std::vector<MessageIcon> icons = {MessageIcon::Warning, MessageIcon::None,    MessageIcon::Warning,
+                                            MessageIcon::None,    MessageIcon::Warning, MessageIcon::None};
+    ASSERT_EQ(player.messages.size(), icons.size());
+    for (std::size_t i = 0; i < icons.size(); ++i) EXPECT_EQ(player.messages[i].icon, icons[i]) << i;
+    for (const std::size_t i : {0, 2}) {
+        EXPECT_EQ(player.messages[i].text,
+                  "The table of the best players could not be read: a folder stands where the file should be.\r\n\r\n"
+                  "It stays as it is in " +
+                      TableFile() + ".");
+    }
+    EXPECT_TRUE(player.messages[4].text.starts_with("Your score could not be saved: a folder stands where"));
+    EXPECT_TRUE(fs::is_directory(TableFile()));
+}
+
 struct Unsaveable {
     const char* what;
     void (*arrange)(const test::TemporaryFolder& home);
@@ -292,7 +376,8 @@ TEST_P(LargeTableTest, ASaveKeepsEverySlotAndStaysQuick) {
                 std::chrono::duration<double>(took).count());
 
     ASSERT_EQ(player.messages.size(), 1u);
-    TableStore stored(home.Path());
+    // The game was handed the long name shortened; the file keeps it whole.
+    TableStore stored(home.Path(), TableStore::WholeValues);
     EXPECT_EQ(stored.Read("Quorvane", PlayersSection, SlotKey(9), ""), "Kim");
     for (int i = 1; i < 10; ++i) {
         EXPECT_EQ(stored.Read("Quorvane", PlayersSection, SlotKey(i - 1), ""), table[PlayersSection][SlotKey(i)]);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's own contract: its output shape, its exit codes, and the example scenario.
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "game/game_state.h"
 #include "sim_run.h"
+#include "temporary_folder.h"
 
 namespace quorvane::test {
 namespace {
@@ -140,6 +142,40 @@ TEST(Driver, InvalidJsonIsABadScenario) {
     std::ostringstream out;
     EXPECT_EQ(sim::RunScenario("{\"passes\": [", 1, out), 2);
     EXPECT_TRUE(json::parse(out.str()).contains("scenario_error"));
+}
+
+// A store of hundreds of thousands of keys is read and written out in a moment, in the
+// stand-in store and in the real one alike; each key used to be looked up along all the
+// others on its way out, which took minutes. The bound is far above what it takes, to
+// catch that and nothing finer. An unoptimized, sanitized build takes the same paths
+// with a tenth of the keys, and is not timed.
+#ifdef __OPTIMIZE__
+constexpr int ManyKeys = 300000;
+constexpr bool Timed = true;
+#else
+constexpr int ManyKeys = 30000;
+constexpr bool Timed = false;
+#endif
+
+TEST(Driver, AStoreOfManyKeysComesOutWhole) {
+    std::string scenario = R"({"passes": [{"events": [["menu", "mnuHighScores"]]}], "store": {"Junk": {)";
+    for (int i = 0; i < ManyKeys; ++i)
+        scenario += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": \"v" + std::to_string(i) + "\"";
+    scenario += R"(}, "High Scores": {" 9": "120"}}})";
+    std::ostringstream stand, real;
+    const TemporaryFolder home("quorvane-sim-store");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(sim::RunScenario(scenario, 1, stand), 0);
+    ASSERT_EQ(sim::RunScenario(scenario, 1, real, home.Path()), 0);
+    if (Timed) {
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    }
+    EXPECT_TRUE(stand.str() == real.str());
+    const std::string text = stand.str();
+    const json store = json::parse(text.substr(text.rfind("\n", text.size() - 2) + 1))["store"];
+    EXPECT_EQ(store["Junk"].size(), static_cast<std::size_t>(ManyKeys));
+    EXPECT_EQ(store["Junk"]["k12345"], "v12345");
+    EXPECT_EQ(store["High Scores"][" 9"], "120");
 }
 
 TEST(Driver, UnscriptedDrawsFollowTheSeed) {

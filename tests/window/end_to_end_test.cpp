@@ -2,9 +2,17 @@
 // The real program under a real X server: keys from xdotool, pictures from import.
 // Run by ctest under xvfb-run.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +26,17 @@
 
 namespace quorvane::test {
 namespace {
+
+// Starts the game and gives its window once it is shown; empty if it never is.
+QString StartGame(QProcess& game, const QProcessEnvironment& env) {
+    game.setProcessEnvironment(env);
+    game.start(QStringLiteral(QUORVANE_PROGRAM), {});
+    if (!game.waitForStarted()) return {};
+    return Xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(game.processId()), "--name",
+                    "^Quorvane$"},
+                   StartMs)
+        .section('\n', 0, 0);
+}
 
 class EndToEnd : public testing::Test {
 protected:
@@ -199,6 +218,89 @@ TEST(EndSignals, EndTheGameAsClosingItsWindowDoes) {
     }
 }
 
+// A sound server that takes the game's connection and never answers, as a stopped one
+// does: a socket where PULSE_SERVER points, listening, never accepting.
+class SilentServer {
+public:
+    explicit SilentServer(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+        listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(fd_, 16) == 0;
+    }
+    ~SilentServer() { ::close(fd_); }
+    bool Listening() const { return listening_; }
+
+private:
+    int fd_;
+    bool listening_ = false;
+};
+
+// A sound device that takes sound until its buffer is full and then no more, as when the
+// server stops in play: ALSA's file output into a FIFO that the test holds open for
+// reading and never reads.
+class StuckDevice {
+public:
+    explicit StuckDevice(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        if (::mkfifo(name.constData(), 0600) == 0)
+            reader_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~StuckDevice() { ::close(reader_); }
+    bool Ready() const { return reader_ >= 0; }
+    // The game's sound fills most of the pipe: its device is open and about to hang.
+    bool Filling() const {
+        int held = 0;
+        return ::ioctl(reader_, FIONREAD, &held) == 0 && held >= ::fcntl(reader_, F_GETPIPE_SZ) / 2;
+    }
+
+private:
+    int reader_ = -1;
+};
+
+// The game with `env` shows its window as usual, and once `hang` has made its sound hang,
+// Escape ends it at once with status 0. Before, the end waited for the server: 30 s for
+// one that hangs from the start, for ever for one that hangs in play.
+void EndsWhileTheSoundHangs(const QProcessEnvironment& env, const std::function<bool()>& hang) {
+    QProcess game;
+    const QString window = StartGame(game, env);
+    ASSERT_FALSE(window.isEmpty()) << "no window while the sound server hangs";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!hang() && std::chrono::steady_clock::now() < giveUp) Pause(50);
+    ASSERT_TRUE(hang()) << "the sound never hung";
+    Xdotool({"windowfocus", "--sync", window});
+    Xdotool({"key", "Escape"});
+    const bool ended = game.waitForFinished(5000);
+    if (!ended) game.kill();
+    ASSERT_TRUE(ended) << "the game waits for its sound device";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0);
+}
+
+TEST(HungSound, AServerThatNeverAnswersHoldsNeitherTheWindowNorTheEnd) {
+    QTemporaryDir config;
+    const SilentServer server(config.filePath(QStringLiteral("native")));
+    ASSERT_TRUE(server.Listening());
+    QProcessEnvironment env = GameEnvironment(config);
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("pulseaudio"));
+    env.insert(QStringLiteral("PULSE_SERVER"), "unix:" + config.filePath(QStringLiteral("native")));
+    // Still opening the device when Escape comes.
+    EndsWhileTheSoundHangs(env, [] { return true; });
+}
+
+TEST(HungSound, ADeviceThatHangsInPlayDoesNotHoldTheEnd) {
+    QTemporaryDir config;
+    const QString pipe = config.filePath(QStringLiteral("sound"));
+    const StuckDevice device(pipe);
+    ASSERT_TRUE(device.Ready());
+    QProcessEnvironment env = GameEnvironment(config);
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("alsa"));
+    env.insert(QStringLiteral("AUDIODEV"), "file:FILE=" + pipe + ",FORMAT=raw");
+    EndsWhileTheSoundHangs(env, [&device] { return device.Filling(); });
+}
+
 TEST(LostDisplay, EndsTheProgramWithOneLineAndAFailure) {
     // A display of its own, which the test then takes away.
     QProcess server;
@@ -238,11 +340,7 @@ TEST(Scaling, EveryPlayfieldPixelIsAWholeSquareOfScreenPixels) {
         QProcessEnvironment env = GameEnvironment(config);
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(ratio));
         QProcess game;
-        game.setProcessEnvironment(env);
-        game.start(QStringLiteral(QUORVANE_PROGRAM), {});
-        ASSERT_TRUE(game.waitForStarted());
-        const QString window = Xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(game.processId()),
-                                        "--name", "^Quorvane$"}).section('\n', 0, 0);
+        const QString window = StartGame(game, env);
         ASSERT_FALSE(window.isEmpty());
         Pause(300);
         const QImage shot = Screenshot(window);

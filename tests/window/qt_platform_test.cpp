@@ -8,16 +8,21 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "sound/sdl_audio.h"
 #include "base/checked.h"
 #include "base/errors.h"
+#include "environment.h"
+#include "scores/high_scores.h"
 #include "temporary_folder.h"
 #include "game/game.h"
+#include "window/app.h"
 #include "window/frm_main.h"
 #include "window/qt_platform.h"
 #include "window/stray_keys.h"
+#include "window/table_box.h"
 #include "window_fixture.h"
 
 namespace quorvane::test {
@@ -204,6 +209,42 @@ TEST_F(QtPlatformTest, ASaveThatFailsIsToldBeforeTheNextRead) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(text.contains(QStringLiteral("a file stands where its folder should be"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(store.FilePath("Quorvane")))) << text.toStdString();
+}
+
+// A table that cannot be read is told in a warning box before the table's own box, which
+// then shows none of its entries.
+TEST_F(QtPlatformTest, ATableThatCannotBeReadIsToldBeforeTheTableIsShown) {
+    std::ofstream(configHome / "Quorvane") << "a file where the folder should be";
+    QString warning;
+    bool table = false;
+    std::function<void(QWidget*)> take = [&](QWidget* widget) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->icon() == QMessageBox::Warning) {
+            warning = box->text();
+            WhenBoxOpens(take);
+        } else {
+            table = dynamic_cast<TableBox*>(widget) != nullptr;
+        }
+        qobject_cast<QDialog*>(widget)->accept();
+    };
+    WhenBoxOpens(take);
+    Int16 loopIndex = 0;
+    ViewHighScores(platform, loopIndex, "Quorvane", 10);
+    EXPECT_TRUE(warning.startsWith(
+        QStringLiteral("The table of the best players could not be read: a file stands where its folder should be.")))
+        << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QString::fromStdString(store.FilePath("Quorvane")))) << warning.toStdString();
+    EXPECT_TRUE(table);
+}
+
+// The table stays where it is, whatever folder the game was started from.
+TEST(UserConfigHome, ARelativeXdgConfigHomeIsIgnored) {
+    const test::Environment home("HOME", "/home/ann");
+    for (const char* relative : {"relcfg", "./cfg", ""}) {
+        const test::Environment xdg("XDG_CONFIG_HOME", relative);
+        EXPECT_EQ(UserConfigHome(), "/home/ann/.config") << relative;
+    }
+    const test::Environment xdg("XDG_CONFIG_HOME", "/var/cfg");
+    EXPECT_EQ(UserConfigHome(), "/var/cfg");
 }
 
 TEST_F(QtPlatformTest, InputBoxGivesTheTypedNameOrEmptyTextOnCancel) {

@@ -20,10 +20,17 @@ std::string Line(const ordered_json& value) {
     return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
+// Each key is added at the end: an ordered object looks its keys up one by one, which a
+// store of a million keys would take hours over, and these come sorted and unique.
 ordered_json StoreJson(const Store& store) {
     ordered_json out = ordered_json::object();
-    for (const auto& [section, keys] : store)
-        for (const auto& [key, value] : keys) out[section][key] = value;
+    for (const auto& [section, keys] : store) {
+        ordered_json entries = ordered_json::object();
+        auto& list = entries.get_ref<ordered_json::object_t&>();
+        list.reserve(keys.size());
+        for (const auto& [key, value] : keys) list.emplace_back(key, value);
+        out.get_ref<ordered_json::object_t&>().emplace_back(section, std::move(entries));
+    }
     return out;
 }
 
@@ -39,11 +46,11 @@ ordered_json PassLine(int pass, SimPlatform& platform, Game& game, bool stepped,
             {"calls", platform.TakeCalls()}};
 }
 
-// The real store under `dir`, with the scenario's table written into it first.
-TableStore PrepareStore(const std::string& dir, const Store& initial) {
-    TableStore table(dir);
-    for (const auto& [section, keys] : initial)
-        for (const auto& [key, value] : keys) table.Write(std::string(ProductTitle), section, key, value);
+// The real store under `dir`, with the scenario's table written into it first. Its
+// values are read whole, however long, as the stand-in store gives them.
+TableStore PrepareStore(const std::string& dir, Store initial) {
+    TableStore table(dir, TableStore::WholeValues);
+    table.Write(std::string(ProductTitle), std::move(initial));
     if (const auto failure = table.Commit())
         throw ScenarioError("cannot write the store into " + dir + ": " + failure->reason);
     return table;
@@ -79,10 +86,12 @@ std::string ScenarioErrorLine(const std::string& text) { return Line({{"scenario
 int RunScenario(const std::string& text, std::uint32_t seed, std::ostream& out,
                 const std::optional<std::string>& storeDir) {
     try {
-        const Scenario scenario = ParseScenario(text);
+        Scenario scenario = ParseScenario(text);
+        // The store is handed over whole, not copied: it may hold millions of keys.
+        Store store = std::move(scenario.store);
         std::optional<TableStore> table;
-        if (storeDir) table.emplace(PrepareStore(*storeDir, scenario.store));
-        SimPlatform platform(scenario, seed, table ? &*table : nullptr);
+        if (storeDir) table.emplace(PrepareStore(*storeDir, std::move(store)));
+        SimPlatform platform(scenario, table ? Store() : std::move(store), seed, table ? &*table : nullptr);
         Game game(platform, scenario.folder);
         platform.Attach(game);
         game.StartUp();

@@ -20,8 +20,10 @@ std::int64_t Integer(const json& value, const std::string& what, std::int64_t lo
     return static_cast<std::int64_t>(number);
 }
 
+[[noreturn]] void NotText(const std::string& what) { Bad(what + " must be a text"); }
+
 std::string Text(const json& value, const std::string& what) {
-    if (!value.is_string()) Bad(what + " must be a text");
+    if (!value.is_string()) NotText(what);
     return value.get<std::string>();
 }
 
@@ -45,8 +47,13 @@ Store ReadStore(const json& object) {
     Store store;
     for (const auto& [section, keys] : object.items()) {
         if (!keys.is_object()) Bad("store section " + section + " must be an object");
-        for (const auto& [key, value] : keys.items())
-            store[section][key] = Text(value, "store value " + section + "/" + key);
+        // The keys come sorted, so each one goes at the end: a store of millions of keys
+        // is read in a moment.
+        auto& entries = store[section];
+        for (const auto& [key, value] : keys.items()) {
+            if (!value.is_string()) NotText("store value " + section + "/" + key);
+            entries.emplace_hint(entries.end(), key, value.get_ref<const std::string&>());
+        }
     }
     return store;
 }

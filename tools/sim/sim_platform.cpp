@@ -32,9 +32,9 @@ std::int64_t WholePeriods(std::int64_t ms) { return ms >= 0 ? ms / TimerMs : -((
 
 }  // namespace
 
-SimPlatform::SimPlatform(const Scenario& scenario, std::uint32_t seed, TableStore* table)
+SimPlatform::SimPlatform(const Scenario& scenario, Store store, std::uint32_t seed, TableStore* table)
     : scenario_(scenario), appPath_(WithSeparator(scenario.folder)), now_(scenario.startTick),
-      generator_(seed), store_(scenario.store), table_(table) {}
+      generator_(seed), store_(std::move(store)), table_(table) {}
 
 void SimPlatform::SaveTable() {
     if (table_ != nullptr) SaveAndTell(*table_, *this);
@@ -133,6 +133,7 @@ void SimPlatform::WriteSetting(const std::string& app, const std::string& sectio
 
 void SimPlatform::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
     SaveTable();
+    if (table_ != nullptr && icon != MessageIcon::Warning) TellUnread(*table_, *this);
     calls_.push_back({{"message", {{"title", title}, {"text", text}, {"icon", IconName(icon)}}}});
 }
 

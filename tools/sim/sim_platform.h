@@ -18,8 +18,8 @@ namespace quorvane::sim {
 
 class SimPlatform : public Platform {
 public:
-    // With `table`, the settings store is that real table store instead of a map.
-    SimPlatform(const Scenario& scenario, std::uint32_t seed, TableStore* table = nullptr);
+    // The settings store is the map `store`, or with `table` that real table store.
+    SimPlatform(const Scenario& scenario, Store store, std::uint32_t seed, TableStore* table = nullptr);
 
     // The handlers the scripted events go to, as the real window's go to the game.
     void Attach(WindowEvents& events) { events_ = &events; }
