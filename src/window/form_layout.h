@@ -17,7 +17,16 @@ inline constexpr int FieldHeight = static_cast<int>(PlayfieldHeight);
 // Rectangles of the playfield that do not overlap.
 using Boxes = std::vector<QRect>;
 
-inline int Pixel(double coordinate) { return static_cast<int>(std::lround(coordinate)); }
+// The nearest whole pixel, halves away from zero, as std::lround gives it but without
+// a library call: every control's box is taken on every pass of the loop. Far beyond
+// any screen (or not a number) counts as a billion pixels off.
+inline int Pixel(double coordinate) {
+    constexpr double Far = 1e9;
+    if (!(coordinate > -Far && coordinate < Far)) return coordinate > 0 ? int(Far) : -int(Far);
+    const auto whole = static_cast<int>(coordinate);  // toward zero
+    const double rest = coordinate - whole;
+    return whole + (rest >= 0.5) - (rest <= -0.5);
+}
 
 // Where a control shows on the playfield: an unstretched picture at its natural 32 by 32.
 inline QRect Box(const Sprite& sprite) {

@@ -12,6 +12,10 @@
 #include <QFont>
 #include <QPainter>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvane {
 namespace {
 
@@ -110,16 +114,49 @@ QRgb Over(QRgb source, QRgb beneath) {
     return source + (alphaGreen | redBlue);
 }
 
+#if defined(__SSE2__)
+// Four pixels at once, each as Over computes it.
+__m128i Over(__m128i source, __m128i beneath) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(source, opaque), opaque)) == 0xffff) return source;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(source, zero)) == 0xffff) return beneath;
+    const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff);
+    const __m128i half = _mm_set1_epi16(0x80);
+    // 255 minus each pixel's alpha, in both 16-bit halves of its 32 bits.
+    __m128i clear = _mm_srli_epi32(source, 24);
+    clear = _mm_sub_epi16(_mm_set1_epi16(0xff), _mm_or_si128(clear, _mm_slli_epi32(clear, 16)));
+    __m128i redBlue = _mm_mullo_epi16(_mm_and_si128(beneath, lowBytes), clear);
+    redBlue = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(redBlue, _mm_srli_epi16(redBlue, 8)), half), 8);
+    __m128i alphaGreen = _mm_mullo_epi16(_mm_srli_epi16(beneath, 8), clear);
+    alphaGreen = _mm_andnot_si128(lowBytes, _mm_add_epi16(_mm_add_epi16(alphaGreen, _mm_srli_epi16(alphaGreen, 8)), half));
+    return _mm_add_epi32(source, _mm_or_si128(alphaGreen, redBlue));
+}
+#endif
+
 // Draws `picture`, premultiplied, with its top-left corner at `at`, inside `clip` only.
 void Draw(QImage& frame, const QImage& picture, QPoint at, const QRect& clip) {
     if (picture.format() != QImage::Format_ARGB32_Premultiplied && picture.format() != QImage::Format_RGB32)
         return Draw(frame, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), at, clip);
     const QRect area = QRect(at, picture.size()) & clip & frame.rect();
     if (area.isEmpty()) return;
+    uchar* const rows = frame.bits();
+    const qsizetype stride = frame.bytesPerLine();
+    const uchar* const pictureRows = picture.constBits();
+    const qsizetype pictureStride = picture.bytesPerLine();
+    const int width = area.width();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y - at.y())) + (area.left() - at.x());
-        auto* to = reinterpret_cast<QRgb*>(frame.scanLine(y)) + area.left();
-        for (int x = 0; x < area.width(); ++x) to[x] = Over(from[x], to[x]);
+        const auto* from = reinterpret_cast<const QRgb*>(pictureRows + (y - at.y()) * pictureStride) + (area.left() - at.x());
+        auto* to = reinterpret_cast<QRgb*>(rows + y * stride) + area.left();
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            auto* four = reinterpret_cast<__m128i*>(to + x);
+            _mm_storeu_si128(four, Over(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)),
+                                        _mm_loadu_si128(four)));
+        }
+#endif
+        for (; x < width; ++x) to[x] = Over(from[x], to[x]);
     }
 }
 
@@ -140,9 +177,13 @@ void DrawBackground(QImage& frame, const QImage& background, const QRect& part) 
     const QRect area = part & background.rect() & frame.rect();
     if (area.isEmpty()) return;
     const auto bytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+    uchar* const rows = frame.bits();
+    const qsizetype stride = frame.bytesPerLine();
+    const uchar* const from = background.constBits();
+    const qsizetype fromStride = background.bytesPerLine();
+    const std::size_t left = static_cast<std::size_t>(area.left()) * sizeof(QRgb);
     for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(frame.scanLine(y) + area.left() * sizeof(QRgb),
-                    background.constScanLine(y) + area.left() * sizeof(QRgb), bytes);
+        std::memcpy(rows + y * stride + left, from + y * fromStride + left, bytes);
 }
 
 }  // namespace

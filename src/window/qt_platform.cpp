@@ -41,8 +41,6 @@ QString DisplayText(const std::string& text) {
 QtPlatform::QtPlatform(EventGuard& guard, MediaDevice& media, SoundEffects& effects, TableStore& store, Pads& pads)
     : guard_(guard), media_(media), effects_(effects), store_(store), pads_(pads) {
     clock_.start();
-    due_.setSingleShot(true);
-    due_.setTimerType(Qt::PreciseTimer);
 }
 
 std::int32_t QtPlatform::TickCount() {
@@ -137,8 +135,8 @@ void QtPlatform::ProcessEvents(std::int32_t dueTick) {
         // Handles what is pending; with nothing pending, sleeps until an event comes or
         // the timer marks the step as due. A pass that an event woke early waits for the
         // same moment again, with the timer as it runs.
-        if (!due_.isActive() || dueTick != dueTick_) {
-            due_.start(std::min(wait, MaxWaitMs));
+        if (!due_.timer.isActive() || dueTick != dueTick_) {
+            due_.timer.start(std::min(wait, MaxWaitMs), Qt::PreciseTimer, &due_);
             dueTick_ = dueTick;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include <QElapsedTimer>
-#include <QTimer>
+#include <QBasicTimer>
+#include <QObject>
 
 #include "sound/media_device.h"
 #include "sound/sound_effects.h"
@@ -64,7 +65,12 @@ private:
     TableStore& store_;
     frmMain* window_ = nullptr;
     QElapsedTimer clock_;
-    QTimer due_;  // wakes a waiting pass when the next step falls due
+    // Wakes a waiting pass when the next step falls due: a bare timer, as it fires twenty
+    // times a second, with nothing to call but its own end.
+    struct DueTimer : QObject {
+        void timerEvent(QTimerEvent*) override { timer.stop(); }
+        QBasicTimer timer;
+    } due_;
     std::int32_t dueTick_ = 0;  // ... which is this one, while the timer runs
     Pads& pads_;
     SingleRandom generator_;

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include "window/form_picture.h"
@@ -82,6 +84,18 @@ TEST(FormPicture, IsWhatQtPaintsFromTheSamePictures) {
         PaintSprites(next, pictures, painted, part);
         ASSERT_EQ(Mismatches(drawn, painted), 0) << "round " << round << " part";
     }
+}
+
+// A control's place is its coordinates rounded as std::lround rounds them, halves away
+// from zero, to the last bit.
+TEST(FormLayout, PixelsAreTheNearestWholeNumberHalvesAwayFromZero) {
+    const double nearlyHalf = std::nextafter(0.5, 0.0);
+    for (const double c : {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, nearlyHalf, -nearlyHalf, 1 + nearlyHalf,
+                           299.49999, 300.5, -40.5, 32767.5, -32768.5, 123456789.5, -987654321.25})
+        EXPECT_EQ(Pixel(c), std::lround(c)) << c;
+    EXPECT_EQ(Pixel(1e12), 1'000'000'000);
+    EXPECT_EQ(Pixel(-std::numeric_limits<double>::infinity()), -1'000'000'000);
+    EXPECT_EQ(Pixel(std::numeric_limits<double>::quiet_NaN()), -1'000'000'000);
 }
 
 }  // namespace
