@@ -26,8 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the program does around the store: writes saved before the next read or box.
-// The boxes answer at once and show nothing.
+// What the program does around the store: the writes are saved when the game saves
+// them. The boxes answer at once and show nothing.
 class SavingPlatform : public Platform {
 public:
     explicit SavingPlatform(const std::string& home) : store_(home) {}
@@ -38,29 +38,24 @@ public:
     std::string MediaCommand(const std::string&) override { return {}; }
     std::string ReadSetting(const std::string& app, const std::string& section, const std::string& key,
                             const std::string& fallback) override {
-        Save();
         return store_.Read(app, section, key, fallback);
     }
     void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
                       const std::string& value) override {
         store_.Write(app, section, key, value);
     }
-    void ShowMessage(const std::string& text, const std::string&, MessageIcon) override {
-        Save();
-        benchmark::DoNotOptimize(text.data());
-    }
-    std::string InputBox(const std::string&, const std::string&) override {
-        Save();
-        return "Kim";
-    }
-    void ShowWindow() override {}
-    void ProcessEvents(std::int32_t) override { Save(); }
-    void EndProgram() override { Save(); }
-
-private:
-    void Save() {
+    void SaveSettings() override {
         if (store_.Pending() && store_.Commit()) std::abort();
     }
+    void ShowMessage(const std::string& text, const std::string&, MessageIcon) override {
+        benchmark::DoNotOptimize(text.data());
+    }
+    std::string InputBox(const std::string&, const std::string&) override { return "Kim"; }
+    void ShowWindow() override {}
+    void ProcessEvents(std::int32_t) override {}
+    void EndProgram() override {}
+
+private:
     TableStore store_;
 };
 

@@ -41,6 +41,8 @@ void CheckHighScore(Platform& platform, Int16& LoopIndex, Int32 HighScore, const
             Attempt([&] { platform.WriteSetting(AppName, ScoresSection, key, std::to_string(scores[i])); });
             Attempt([&] { platform.WriteSetting(AppName, PlayersSection, key, names[i]); });
         }
+        // The twenty writes are one save: they reach the table together, or none does.
+        Attempt([&] { platform.SaveSettings(); });
     }
 
     Attempt([&] { ViewHighScores(platform, LoopIndex, AppName, NumHighScores); });

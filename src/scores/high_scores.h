@@ -10,8 +10,9 @@
 
 namespace quorvane {
 
-// Offers a qualifying HighScore a place, asks for the name, saves the whole table and
-// shows it. A failing step is skipped and the next one runs; nothing is reported.
+// Offers a qualifying HighScore a place, asks for the name, writes every slot and saves
+// them together, then shows the table. A failing step is skipped and the next one runs,
+// and nothing reaches the caller; a save that cannot be made is told by the platform.
 void CheckHighScore(Platform& platform, Int16& LoopIndex, Int32 HighScore, const std::string& AppName,
                     Int16 NumHighScores);
 

@@ -4,10 +4,10 @@
 // application, <config home>/<app>/<app>.ini, as earlier versions kept it.
 //
 // The writes of a save are gathered and reach the disk together, in one replacement of
-// the file (Commit). The platform commits before the next read, box, event processing or
-// the end of the program, so the game sees no difference; but a crash, a kill or a full
-// disk can only ever leave the whole old table or the whole new one. When another game
-// has saved in the meantime, the save is placed again in the table as it now stands.
+// the file (Commit), when the game saves them (Platform::SaveSettings): a crash, a kill
+// or a full disk can only ever leave the whole old table or the whole new one. When
+// another game has saved in the meantime, the save is placed again in the table as it
+// now stands.
 //
 // Only the table's own entries are held, whatever else the file holds: its other lines
 // are copied from the old file into the new one as they stand.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-memory platform with the real table store in place of its map: the dialogs stay
-// scripted, and the writes are saved when the real program saves them, before the next
-// read or box. A save that fails is recorded as the warning the program would show.
+// scripted, and the writes are saved when the game saves them. A save that fails is
+// recorded as the warning the program would show.
 
 #include <string>
 
@@ -17,7 +17,6 @@ public:
 
     std::string ReadSetting(const std::string& app, const std::string& section, const std::string& key,
                             const std::string& fallback) override {
-        Save();
         return store.Read(app, section, key, fallback);
     }
     void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
@@ -25,22 +24,14 @@ public:
         writes.push_back({app, section, key, value});
         store.Write(app, section, key, value);
     }
+    // As the real program does; the warning box comes back through ShowMessage below.
+    void SaveSettings() override { SaveAndTell(store, *this); }
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
-        Save();
         if (icon != MessageIcon::Warning) TellUnread(store, *this);
         FakePlatform::ShowMessage(text, title, icon);
     }
-    std::string InputBox(const std::string& title, const std::string& prompt) override {
-        Save();
-        return FakePlatform::InputBox(title, prompt);
-    }
 
     TableStore store;
-
-private:
-    // As the real program does; the warning box comes back through ShowMessage above,
-    // with nothing left to save.
-    void Save() { SaveAndTell(store, *this); }
 };
 
 }  // namespace quorvane::test

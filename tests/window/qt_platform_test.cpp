@@ -189,11 +189,13 @@ TEST_F(QtPlatformTest, ShowMessageShowsPlainLinesTitleAndIcon) {
     }
 }
 
-// The writes of a save reach the store before the next read; one that fails is told in
-// a warning box first, and the read then gives what is really stored.
-TEST_F(QtPlatformTest, ASaveThatFailsIsToldBeforeTheNextRead) {
+// The writes reach the store when the game saves them; a save that fails is told in a
+// warning box, and a read then gives what is really stored.
+TEST_F(QtPlatformTest, ASaveThatFailsIsToldInAWarningBox) {
     std::ofstream(configHome / "Quorvane") << "a file where the folder should be";
     platform.WriteSetting("Quorvane", "Best Players", " 9", "Ann");
+    // Until the save the game reads its own write back, and nothing has failed yet.
+    EXPECT_EQ(platform.ReadSetting("Quorvane", "Best Players", " 9", "None"), "Ann");
     QString text, title;
     QMessageBox::Icon icon{};
     WhenBoxOpens([&](QWidget* widget) {
@@ -204,6 +206,7 @@ TEST_F(QtPlatformTest, ASaveThatFailsIsToldBeforeTheNextRead) {
         icon = box->icon();
         box->accept();
     });
+    platform.SaveSettings();
     EXPECT_EQ(platform.ReadSetting("Quorvane", "Best Players", " 9", "None"), "None");
     EXPECT_EQ(title, QStringLiteral("Quorvane"));
     EXPECT_EQ(icon, QMessageBox::Warning);

@@ -50,7 +50,7 @@ public:
     // make that call fail.
     std::function<void(const std::string&)> fault;
 
-    // Every call in order: "read <section>|<key>", "write <section>|<key>", "input",
+    // Every call in order: "read <section>|<key>", "write <section>|<key>", "save", "input",
     // "message", "sound <path>", "media <command>", "events", "show", "end".
     std::vector<std::string> log;
     std::vector<Write> writes;
@@ -101,6 +101,8 @@ public:
         if (recording) writes.push_back({app, section, key, value});
         Put(section, key, value, app);
     }
+    // The map holds every write at once: nothing is left to save.
+    void SaveSettings() override { Note("save"); }
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
         Note("message");
         if (recording) messages.push_back({text, title, icon});

@@ -36,7 +36,8 @@ SimPlatform::SimPlatform(const Scenario& scenario, Store store, std::uint32_t se
     : scenario_(scenario), appPath_(WithSeparator(scenario.folder)), now_(scenario.startTick),
       generator_(seed), store_(std::move(store)), table_(table) {}
 
-void SimPlatform::SaveTable() {
+// As the real program does: a save that fails shows its warning box.
+void SimPlatform::SaveSettings() {
     if (table_ != nullptr) SaveAndTell(*table_, *this);
 }
 
@@ -58,7 +59,6 @@ void SimPlatform::BeginPass(const PassScript& pass) {
 void SimPlatform::ProcessEvents(std::int32_t) { DeliverEvents(); }
 
 void SimPlatform::DeliverEvents() {
-    SaveTable();
     if (delivered_) return;
     delivered_ = true;
     for (; timerTicksDue_ > 0; --timerTicksDue_) events_->TimerMusicTick();
@@ -113,10 +113,7 @@ std::string SimPlatform::MediaReply(const std::string& command) {
 
 std::string SimPlatform::ReadSetting(const std::string& app, const std::string& section,
                                      const std::string& key, const std::string& fallback) {
-    if (table_ != nullptr) {
-        SaveTable();
-        return table_->Read(app, section, key, fallback);
-    }
+    if (table_ != nullptr) return table_->Read(app, section, key, fallback);
     if (app != ProductTitle) return fallback;
     const auto s = store_.find(section);
     if (s == store_.end()) return fallback;
@@ -132,13 +129,11 @@ void SimPlatform::WriteSetting(const std::string& app, const std::string& sectio
 }
 
 void SimPlatform::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
-    SaveTable();
     if (table_ != nullptr && icon != MessageIcon::Warning) TellUnread(*table_, *this);
     calls_.push_back({{"message", {{"title", title}, {"text", text}, {"icon", IconName(icon)}}}});
 }
 
 std::string SimPlatform::InputBox(const std::string& title, const std::string& prompt) {
-    SaveTable();
     if (nextAnswer_ >= scenario_.answers.size()) throw ScenarioError("an input box beyond the scripted answers");
     const std::optional<std::string>& answer = scenario_.answers[nextAnswer_++];
     calls_.push_back({{"input", {{"title", title}, {"prompt", prompt},

@@ -42,17 +42,15 @@ public:
                             const std::string& fallback) override;
     void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
                       const std::string& value) override;
+    void SaveSettings() override;
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     std::string InputBox(const std::string& title, const std::string& prompt) override;
     void ShowWindow() override {}
     void ProcessEvents(std::int32_t dueTick) override;
-    void EndProgram() override { SaveTable(); }
+    void EndProgram() override {}
 
 private:
     std::string MediaReply(const std::string& command);
-    // As the real program does: the writes of a save reach the real store together,
-    // and a save that fails shows its warning box.
-    void SaveTable();
 
     const Scenario& scenario_;
     std::string appPath_;
