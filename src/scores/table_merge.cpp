@@ -14,19 +14,12 @@ struct Table {
     std::vector<Int16> scores;
 };
 
-std::string Value(const IniSections& sections, const char* section, const std::string& key, const char* fallback) {
-    const auto s = sections.find(section);
-    if (s == sections.end()) return fallback;
-    const auto k = s->second.find(key);
-    return k == s->second.end() ? fallback : k->second;
-}
-
 // The table as a slot reads it.
 Table TableOf(const IniSections& sections) {
     Table table;
     for (int slot = 0; slot < HighScoreSlots; ++slot) {
-        table.names.push_back(Value(sections, PlayersSection, SlotKey(slot), DefaultName));
-        table.scores.push_back(ScoreOrZero(Value(sections, ScoresSection, SlotKey(slot), DefaultScore)));
+        table.names.push_back(ValueOr(sections, PlayersSection, SlotKey(slot), DefaultName));
+        table.scores.push_back(ScoreOrZero(ValueOr(sections, ScoresSection, SlotKey(slot), DefaultScore)));
     }
     return table;
 }

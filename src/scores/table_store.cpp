@@ -25,14 +25,6 @@ const KeyIndex& TableKeys() {
     return keys;
 }
 
-std::string Lookup(const IniSections& sections, const std::string& section, const std::string& key,
-                   const std::string& fallback) {
-    const auto s = sections.find(section);
-    if (s == sections.end()) return fallback;
-    const auto k = s->second.find(key);
-    return k == s->second.end() ? fallback : k->second;
-}
-
 }  // namespace
 
 TableStore::TableStore(std::string configHome, std::size_t longestValue)
@@ -78,19 +70,18 @@ void TableStore::NoteRead(const std::string& app, const Snapshot& snapshot) {
 std::string TableStore::Read(const std::string& app, const std::string& section, const std::string& key,
                              const std::string& fallback) {
     if (const auto batch = batches_.find(app); batch != batches_.end())
-        if (const auto s = batch->second.writes.find(section); s != batch->second.writes.end())
-            if (const auto k = s->second.find(key); k != s->second.end()) return k->second;
+        if (const std::string* written = FindValue(batch->second.writes, section, key)) return *written;
     if (IsTableKey(section, key)) {
         const Shared& snapshot = Load(app);
         NoteRead(app, *snapshot);
-        return Lookup(snapshot->entries.values, section, key, fallback);
+        return ValueOr(snapshot->entries.values, section, key, fallback);
     }
     // Not an entry of the table, which the game never reads: looked up in the file.
     KeyIndex one;
     one.Add(section, key);
     const Snapshot snapshot = ReadSnapshot(FilePath(app), one);
     NoteRead(app, snapshot);
-    return Lookup(snapshot.entries.values, section, key, fallback);
+    return ValueOr(snapshot.entries.values, section, key, fallback);
 }
 
 TableStore::Batch& TableStore::BatchOf(const std::string& app) {
