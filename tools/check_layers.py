@@ -3,9 +3,9 @@
 """Checks that the program's layers link one way (see src/CMakeLists.txt).
 
 Each folder of src/ may include only from the folders it builds on; the core folders
-include no Qt or SDL; quorvane-sim and the in-memory platform build on the core only;
-the benchmarks take nothing from tests/. Prints each include that goes the wrong way and
-exits with status 1 when there is one.
+include no Qt or SDL; quorvane-sim builds on the core only, and the scripted platform on
+base and scores (to hold the real table store); the benchmarks take nothing from tests/.
+Prints each include that goes the wrong way and exits with status 1 when there is one.
 """
 import pathlib
 import re
@@ -21,7 +21,7 @@ ALLOWED = {
     "src/sound": {"base", "audio", "sound"},
     "src/window": {"base", "scores", "audio", "game", "sound", "window"},
     "tools/sim": {"base", "scores", "audio", "game"},
-    "tools/fake": {"base"},
+    "tools/fake": {"base", "scores"},
     "tools/pad": set(),
 }
 PLATFORM_HEADER = re.compile(r"#include\s*<(Q\w*|SDL\w*|alsa/|fluidsynth|xcb)")

@@ -173,12 +173,14 @@ TEST(CheckHighScore, ReadsOnceThenAsksThenRewritesEverySlotThenSavesThenShows) {
 
     for (const auto& w : p.writes) EXPECT_EQ(w.app, "Quorvane");
     // Exactly the keys " 0" to " 9" in both sections, nothing else.
-    ASSERT_EQ(p.store.size(), 20u);
-    for (const auto& [address, value] : p.store) {
-        const auto& [app, section, key] = address;
-        EXPECT_EQ(app, "Quorvane");
+    ASSERT_EQ(p.store.size(), 1u);
+    const IniSections& stored = p.store.at("Quorvane");
+    EXPECT_EQ(stored.size(), 2u);
+    for (const auto& [section, keys] : stored) {
         EXPECT_TRUE(section == "High Scores" || section == "Best Players") << section;
-        EXPECT_TRUE(key.size() == 2 && key[0] == ' ' && key[1] >= '0' && key[1] <= '9') << key;
+        EXPECT_EQ(keys.size(), 10u) << section;
+        for (const auto& [key, value] : keys)
+            EXPECT_TRUE(key.size() == 2 && key[0] == ' ' && key[1] >= '0' && key[1] <= '9') << key;
     }
     EXPECT_EQ(p.Get("High Scores", " 9"), "60");
     EXPECT_EQ(p.Get("High Scores", " 0"), "0");
