@@ -29,10 +29,8 @@ void Game::mnuAbout_Click() {
     platform_.ShowMessage(AboutText(), std::string(AboutTitle), MessageIcon::Information);
 }
 
-void Game::mnuExit_Click() {
-    media_.CloseMedia();
-    state_.Running = False;
-    Unload();
-}
+// Exit closes the media and clears Running before it unloads the window; Unload does both
+// as its first steps, and the second close finds nothing open and sends nothing.
+void Game::mnuExit_Click() { Unload(); }
 
 }  // namespace quorvane
