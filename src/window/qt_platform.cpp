@@ -75,7 +75,9 @@ void QtPlatform::SaveSettings() { SaveAndTell(store_, *this); }
 void QtPlatform::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
     if (icon != MessageIcon::Warning) TellUnread(store_, *this);
     if (window_ != nullptr) window_->Refresh();
-    if (HasColumns(text)) {
+    // The table is the one box without an icon whose rows hold TABs; any other text with
+    // a TAB in it (a path in a warning) is a message and keeps its icon.
+    if (icon == MessageIcon::None && HasColumns(text)) {
         TableBox box(text, Q(title), window_);
         Run(box);
         return;

@@ -161,28 +161,38 @@ TEST_F(QtPlatformTest, AnErrorRaisedWhileEventsAreHandledUnwindsThePass) {
     EXPECT_LT(Since(start), 2500u);
 }
 
+// A box with an icon is a message even when its text holds a TAB, as a warning that
+// names a folder with a TAB in its name does; only the table, with no icon, has columns.
 TEST_F(QtPlatformTest, ShowMessageShowsPlainLinesTitleAndIcon) {
     struct Case {
         MessageIcon icon;
         QMessageBox::Icon shown;
+        std::string text = "Credits\r\n\r\n<b>Ann</b>";
+        QString displayed = QStringLiteral("Credits\n\n<b>Ann</b>");
     };
     for (const Case& c :
          {Case{MessageIcon::Information, QMessageBox::Information}, Case{MessageIcon::None, QMessageBox::NoIcon},
-          Case{MessageIcon::Warning, QMessageBox::Warning}}) {
+          Case{MessageIcon::Warning, QMessageBox::Warning},
+          Case{MessageIcon::Warning, QMessageBox::Warning, "It stays in /home/a\tb.", "It stays in /home/a\tb."},
+          Case{MessageIcon::Information, QMessageBox::Information, "a\tb", "a\tb"}}) {
         QString text, title;
         QMessageBox::Icon icon{};
         Qt::TextFormat format{};
         WhenBoxOpens([&](QWidget* widget) {
             auto* box = qobject_cast<QMessageBox*>(widget);
-            ASSERT_NE(box, nullptr);
+            if (box == nullptr) {
+                ADD_FAILURE() << "not a message box: " << c.text;
+                qobject_cast<QDialog*>(widget)->reject();
+                return;
+            }
             text = box->text();
             title = box->windowTitle();
             icon = box->icon();
             format = box->textFormat();
             box->accept();
         });
-        platform.ShowMessage("Credits\r\n\r\n<b>Ann</b>", "Quorvane", c.icon);
-        EXPECT_EQ(text, QStringLiteral("Credits\n\n<b>Ann</b>"));
+        platform.ShowMessage(c.text, "Quorvane", c.icon);
+        EXPECT_EQ(text, c.displayed);
         EXPECT_EQ(title, QStringLiteral("Quorvane"));
         EXPECT_EQ(icon, c.shown);
         EXPECT_EQ(format, Qt::PlainText);
