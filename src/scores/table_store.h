@@ -68,7 +68,10 @@ public:
     std::optional<TableProblem> TakeUntoldReadProblem();
     void NoteTold(const TableProblem& problem) { told_ = problem; }
 
+    // The application's folder, its table and the lock a save holds.
+    std::string FolderPath(const std::string& app) const;
     std::string FilePath(const std::string& app) const;
+    std::string LockPath(const std::string& app) const;
     // The whole file as it stands now.
     IniSections Contents(const std::string& app) const;
 
@@ -108,7 +111,7 @@ void SaveAndTell(TableStore& store, Platform& platform);
 // Before a box that may show the table: a table that could not be read is told in a
 // warning box, unless a failed save has just told why.
 void TellUnread(TableStore& store, Platform& platform);
-// The reason in plain words.
-std::string ProblemText(const FileProblem& problem);
+// The reason in plain words; `app` names the program, as the store's application name.
+std::string ProblemText(const FileProblem& problem, const std::string& app);
 
 }  // namespace quorvane
