@@ -8,7 +8,7 @@
 
 namespace quorvane {
 
-// Warning: only for a save of the table that could not be made.
+// Warning: only for a table that could not be read or saved.
 enum class MessageIcon { None, Information, Warning };
 
 class Platform {
