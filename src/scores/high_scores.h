@@ -16,6 +16,14 @@ namespace quorvane {
 void CheckHighScore(Platform& platform, Int16& LoopIndex, Int32 HighScore, const std::string& AppName,
                     Int16 NumHighScores);
 
+// The application's stored text through the platform, in the shape SlotScore and
+// SlotName read slots with.
+inline auto SettingsOf(Platform& platform, const std::string& AppName) {
+    return [&platform, &AppName](const char* section, const std::string& key, const char* fallback) {
+        return platform.ReadSetting(AppName, section, key, fallback);
+    };
+}
+
 // Shows the table, best first, counting its rows with `LoopIndex`, the game's counter
 // that its step shares.
 void ViewHighScores(Platform& platform, Int16& LoopIndex, const std::string& AppName, Int16 NumHighScores);
