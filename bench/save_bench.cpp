@@ -6,9 +6,8 @@
 // and then shows it; and the viewer alone on that last one. bench/window/table.sh
 // measures the same in the real program, with its memory.
 
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include "garbage.h"
+#include "store_platform.h"
+#include "temporary_folder.h"
 #include "base/platform.h"
 #include "scores/high_scores.h"
 #include "scores/ini_file.h"
@@ -26,55 +27,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the program does around the store: writes saved before the next read or box.
-// The boxes answer at once and show nothing.
-class SavingPlatform : public Platform {
-public:
-    explicit SavingPlatform(const std::string& home) : store_(home) {}
-    std::int32_t TickCount() override { return 0; }
-    void Randomize() override {}
-    float Random() override { return 0; }
-    void PlaySound(const std::string&) override {}
-    std::string MediaCommand(const std::string&) override { return {}; }
-    std::string ReadSetting(const std::string& app, const std::string& section, const std::string& key,
-                            const std::string& fallback) override {
-        Save();
-        return store_.Read(app, section, key, fallback);
-    }
-    void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
-                      const std::string& value) override {
-        store_.Write(app, section, key, value);
-    }
-    void ShowMessage(const std::string& text, const std::string&, MessageIcon) override {
-        Save();
-        benchmark::DoNotOptimize(text.data());
-    }
-    std::string InputBox(const std::string&, const std::string&) override {
-        Save();
-        return "Kim";
-    }
-    void ShowWindow() override {}
-    void ProcessEvents(std::int32_t) override { Save(); }
-    void EndProgram() override { Save(); }
-
-private:
-    void Save() {
-        if (store_.Pending() && store_.Commit()) std::abort();
-    }
-    TableStore store_;
-};
-
+// A folder for the table, under the system's temporary folder, as the program keeps it.
 class Home {
 public:
-    Home() : path_(fs::temp_directory_path() / ("quorvane-save-bench-" + std::to_string(::getpid()))) {
-        fs::create_directories(path_ / "Quorvane");
-    }
-    ~Home() { fs::remove_all(path_); }
-    std::string Path() const { return path_; }
-    std::string Table() const { return path_ / "Quorvane/Quorvane.ini"; }
+    Home() { fs::create_directories(folder_ / "Quorvane"); }
+    std::string Path() const { return folder_.Path(); }
+    std::string Table() const { return folder_ / "Quorvane/Quorvane.ini"; }
 
 private:
-    fs::path path_;
+    test::TemporaryFolder folder_{"quorvane-save-bench"};
+};
+
+// The scripted platform over the real store, as the program saves after a death: the name
+// box answers at once. A save that fails ends the benchmark, as a measure of nothing.
+class SavingPlatform : public test::StorePlatform {
+public:
+    explicit SavingPlatform(const std::string& home) : StorePlatform(home) {
+        answers = {"Kim"};
+        recording = false;
+        watch = [](const Call& call) {
+            if (const auto* box = std::get_if<Message>(&call); box != nullptr && box->icon == MessageIcon::Warning)
+                std::abort();
+        };
+    }
 };
 
 IniSections Table(const std::string& slot5Name) {

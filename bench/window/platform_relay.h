@@ -24,6 +24,7 @@ public:
                       const std::string& value) override {
         real_.WriteSetting(app, section, key, value);
     }
+    void SaveSettings() override { real_.SaveSettings(); }
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
         real_.ShowMessage(text, title, icon);
     }

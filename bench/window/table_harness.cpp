@@ -4,7 +4,7 @@
 // table to the box, and the process's resident memory (now and at its peak) as the box
 // opens. With QUORVANE_BENCH_SCORE set, the game runs the high-score check with that
 // score as soon as its window is shown, as after a death, and the name box answers
-// "Kim" by itself; the first read after the entry is where the real program saves.
+// "Kim" by itself, and the save is timed.
 // bench/window/table.sh runs it.
 
 #include <chrono>
@@ -46,19 +46,13 @@ public:
 
     std::string ReadSetting(const std::string& app, const std::string& section, const std::string& key,
                             const std::string& fallback) override {
-        const auto start = Clock::now();
-        if (!firstRead_) firstRead_ = start;
-        std::string value = PlatformRelay::ReadSetting(app, section, key, fallback);
-        if (wrote_) {
-            std::printf("save and read after it: %.0f ms\n", Ms(Clock::now() - start));
-            wrote_ = false;
-        }
-        return value;
+        if (!firstRead_) firstRead_ = Clock::now();
+        return PlatformRelay::ReadSetting(app, section, key, fallback);
     }
-    void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
-                      const std::string& value) override {
-        wrote_ = true;
-        PlatformRelay::WriteSetting(app, section, key, value);
+    void SaveSettings() override {
+        const auto start = Clock::now();
+        PlatformRelay::SaveSettings();
+        std::printf("save: %.0f ms\n", Ms(Clock::now() - start));
     }
     std::string InputBox(const std::string&, const std::string&) override { return "Kim"; }
     void ShowMessage(const std::string& text, const std::string& title, quorvane::MessageIcon icon) override {
@@ -85,7 +79,6 @@ public:
 private:
     std::optional<int> score_;
     bool shown_ = false;
-    bool wrote_ = false;
     std::optional<Clock::time_point> firstRead_;
 };
 

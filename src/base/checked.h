@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Integer arithmetic of the game: 16- and 32-bit signed values whose additions and
-// subtractions raise Overflow instead of wrapping, and rounding to the nearest integer
-// with exact halves to the even neighbour.
+// Integer arithmetic of the game: 16- and 32-bit signed values whose additions,
+// subtractions, products, negations and absolute values raise Overflow instead of
+// wrapping (Neg16 and Abs16 of -32768 too), and rounding to the nearest integer with
+// exact halves to the even neighbour, which raises Overflow outside the type.
 
 #include <cstdint>
 

@@ -19,8 +19,8 @@ inline GameError SubscriptOutOfRange() { return GameError("Subscript out of rang
 
 // How the program ends. Escape, File > Exit and closing the window all lead to the
 // game's unload handling (Game::Unload), which closes the media, clears Running, asks
-// the platform to end (Platform::EndProgram: the table is saved, every window and box
-// is closed) and then throws ProgramEnded. The exception unwinds whatever was running,
+// the platform to end (Platform::EndProgram: every window and box is closed) and then
+// throws ProgramEnded. The exception unwinds whatever was running,
 // so that nothing of the game runs after the end:
 //  - in quorvane-sim, the driver catches it, writes the pass as the last and stops;
 //  - in the real program, a handler runs inside Qt's event dispatch, where no exception

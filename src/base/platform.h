@@ -8,7 +8,7 @@
 
 namespace quorvane {
 
-// Warning: only for a save of the table that could not be made.
+// Warning: only for a table that could not be read or saved.
 enum class MessageIcon { None, Information, Warning };
 
 class Platform {
@@ -29,11 +29,14 @@ public:
     virtual std::string MediaCommand(const std::string& command) = 0;
 
     // The per-user settings store: read gives `fallback` for a missing key. Writes may be
-    // gathered and saved together before the next read, box, event processing or end.
+    // held back until SaveSettings, which saves all of them together; until then they
+    // read back as written.
     virtual std::string ReadSetting(const std::string& app, const std::string& section,
                                     const std::string& key, const std::string& fallback) = 0;
     virtual void WriteSetting(const std::string& app, const std::string& section,
                               const std::string& key, const std::string& value) = 0;
+    // A save that cannot be made is told to the player here, in a warning box.
+    virtual void SaveSettings() = 0;
 
     // Modal boxes. The input box gives empty text on Cancel.
     virtual void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) = 0;

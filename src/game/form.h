@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/product.h"
+#include "game/vocabulary.h"
 
 namespace quorvane {
 
@@ -48,8 +49,6 @@ struct Label {
     Alignment alignment = Alignment::Left;
     Font font;
 };
-
-inline constexpr int Slots = 6;
 
 // The playfield: the window's client area in pixels.
 inline constexpr double PlayfieldWidth = 320;

@@ -42,7 +42,7 @@ public:
     void mnuPlay_Click();
     void mnuAbout_Click();
     void mnuExit_Click();
-    // Unload handling: closes the media and ends the program; never returns.
+    // Unload handling: closes the media, clears Running and ends the program; never returns.
     [[noreturn]] void Unload() override;
 
     GameState& State() { return state_; }

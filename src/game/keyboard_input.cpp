@@ -23,7 +23,7 @@ void Game::KeyDown(int keyCode) {
     if (Bool16* flag = HeldFlag(state_, keyCode)) {
         *flag = True;
     } else if (keyCode == KeyCode::Escape) {
-        state_.Running = False;
+        // Escape clears Running and ends the program: Unload does both.
         Unload();
     }
 }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/menus.h"
 
-#include "game/game.h"
-#include "scores/high_scores.h"
+#include <initializer_list>
 
 namespace quorvane {
 namespace {
@@ -30,34 +29,6 @@ std::string HowToPlayText() {
 std::string AboutText() {
     return JoinLines({"Credits", "", "Programming -", "    The Quorvane developers", "",
                       "Thanks for playing!"});
-}
-
-void Game::Menu(MenuCommand command) {
-    switch (command) {
-        case MenuCommand::HighScores: mnuHighScores_Click(); break;
-        case MenuCommand::Play: mnuPlay_Click(); break;
-        case MenuCommand::About: mnuAbout_Click(); break;
-        case MenuCommand::Exit: mnuExit_Click(); break;
-        case MenuCommand::None: break;
-    }
-}
-
-void Game::mnuHighScores_Click() {
-    ViewHighScores(platform_, state_.LoopIndex, std::string(ProductTitle), HighScoreSlots);
-}
-
-void Game::mnuPlay_Click() {
-    platform_.ShowMessage(HowToPlayText(), std::string(HowToPlayTitle), MessageIcon::Information);
-}
-
-void Game::mnuAbout_Click() {
-    platform_.ShowMessage(AboutText(), std::string(AboutTitle), MessageIcon::Information);
-}
-
-void Game::mnuExit_Click() {
-    media_.CloseMedia();
-    state_.Running = False;
-    Unload();
 }
 
 }  // namespace quorvane

@@ -9,7 +9,6 @@
 
 #include "base/checked.h"
 #include "base/product.h"
-#include "game/form.h"
 
 namespace quorvane {
 
@@ -31,6 +30,10 @@ inline constexpr int Up = 38;
 inline constexpr int Right = 39;
 inline constexpr int Down = 40;
 }  // namespace KeyCode
+
+// The monsters, their keyboards and the speed arrays come in six slots; slot i of each
+// belongs together.
+inline constexpr int Slots = 6;
 
 // The start of a game.
 inline constexpr Int16 StartHealth = 100;

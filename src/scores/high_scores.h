@@ -10,10 +10,19 @@
 
 namespace quorvane {
 
-// Offers a qualifying HighScore a place, asks for the name, saves the whole table and
-// shows it. A failing step is skipped and the next one runs; nothing is reported.
+// Offers a qualifying HighScore a place, asks for the name, writes every slot and saves
+// them together, then shows the table. A failing step is skipped and the next one runs,
+// and nothing reaches the caller; a save that cannot be made is told by the platform.
 void CheckHighScore(Platform& platform, Int16& LoopIndex, Int32 HighScore, const std::string& AppName,
                     Int16 NumHighScores);
+
+// The application's stored text through the platform, in the shape SlotScore and
+// SlotName read slots with.
+inline auto SettingsOf(Platform& platform, const std::string& AppName) {
+    return [&platform, &AppName](const char* section, const std::string& key, const char* fallback) {
+        return platform.ReadSetting(AppName, section, key, fallback);
+    };
+}
 
 // Shows the table, best first, counting its rows with `LoopIndex`, the game's counter
 // that its step shares.

@@ -504,4 +504,17 @@ void AppendKey(std::string& out, const std::string& key) {
     out += '=';
 }
 
+const std::string* FindValue(const IniSections& sections, const std::string& section, const std::string& key) {
+    const auto s = sections.find(section);
+    if (s == sections.end()) return nullptr;
+    const auto k = s->second.find(key);
+    return k == s->second.end() ? nullptr : &k->second;
+}
+
+std::string ValueOr(const IniSections& sections, const std::string& section, const std::string& key,
+                    const std::string& fallback) {
+    const std::string* value = FindValue(sections, section, key);
+    return value ? *value : fallback;
+}
+
 }  // namespace quorvane

@@ -15,6 +15,12 @@ namespace quorvane {
 // Section -> key -> value, all as text. Keys outside any section live in section "".
 using IniSections = std::map<std::string, std::map<std::string, std::string>>;
 
+// The value of `key` in `section`; none when the sections hold no such entry.
+const std::string* FindValue(const IniSections& sections, const std::string& section, const std::string& key);
+// The same, or `fallback`.
+std::string ValueOr(const IniSections& sections, const std::string& section, const std::string& key,
+                    const std::string& fallback);
+
 // Every entry that can be made out of `text`; a line that cannot is skipped. A later
 // entry for the same section and key replaces an earlier one.
 IniSections ParseIni(std::string_view text);

@@ -9,24 +9,15 @@
 namespace quorvane {
 namespace {
 
-struct Table {
-    std::vector<std::string> names;
-    std::vector<Int16> scores;
-};
-
-std::string Value(const IniSections& sections, const char* section, const std::string& key, const char* fallback) {
-    const auto s = sections.find(section);
-    if (s == sections.end()) return fallback;
-    const auto k = s->second.find(key);
-    return k == s->second.end() ? fallback : k->second;
-}
-
-// The table as a slot reads it.
-Table TableOf(const IniSections& sections) {
-    Table table;
+// The table as its slots read.
+TableSlots TableOf(const IniSections& sections) {
+    const auto read = [&](const char* section, const std::string& key, const char* fallback) {
+        return ValueOr(sections, section, key, fallback);
+    };
+    TableSlots table(HighScoreSlots);
     for (int slot = 0; slot < HighScoreSlots; ++slot) {
-        table.names.push_back(Value(sections, PlayersSection, SlotKey(slot), DefaultName));
-        table.scores.push_back(ScoreOrZero(Value(sections, ScoresSection, SlotKey(slot), DefaultScore)));
+        table.names[static_cast<std::size_t>(slot)] = SlotName(read, slot);
+        table.scores[static_cast<std::size_t>(slot)] = SlotScore(read, slot);
     }
     return table;
 }
@@ -39,7 +30,7 @@ void Apply(IniSections& sections, const IniSections& written) {
 }
 
 // The entries of `after` that `before` does not hold, counting repeats.
-std::vector<std::pair<std::string, Int16>> Added(const Table& before, const Table& after) {
+std::vector<std::pair<std::string, Int16>> Added(const TableSlots& before, const TableSlots& after) {
     std::vector<std::pair<std::string, Int16>> old;
     for (std::size_t i = 0; i < before.names.size(); ++i) old.emplace_back(before.names[i], before.scores[i]);
     std::vector<std::pair<std::string, Int16>> added;
@@ -53,12 +44,10 @@ std::vector<std::pair<std::string, Int16>> Added(const Table& before, const Tabl
 }
 
 void Place(IniSections& sections, const std::string& name, Int16 score) {
-    Table table = TableOf(sections);
+    TableSlots table = TableOf(sections);
     const auto target = TargetSlot(table.scores, score);
     if (!target) return;
-    MakeRoom(table.names, table.scores, *target);
-    table.names[*target] = name;
-    table.scores[*target] = score;
+    Enter(table, *target, name, score);
     for (int slot = 0; slot < HighScoreSlots; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
         sections[ScoresSection][SlotKey(slot)] = std::to_string(table.scores[i]);

@@ -40,12 +40,14 @@ std::optional<std::size_t> TargetSlot(const std::vector<Int16>& scores, Int32 sc
     return target;
 }
 
-void MakeRoom(std::vector<std::string>& names, std::vector<Int16>& scores, std::size_t target) {
+void Enter(TableSlots& table, std::size_t target, std::string name, Int16 score) {
     // Moved, not copied: each slot moved from is filled again right after.
     for (std::size_t i = 0; i < target; ++i) {
-        names[i] = std::move(names[i + 1]);
-        scores[i] = scores[i + 1];
+        table.names[i] = std::move(table.names[i + 1]);
+        table.scores[i] = table.scores[i + 1];
     }
+    table.names[target] = std::move(name);
+    table.scores[target] = score;
 }
 
 }  // namespace quorvane

@@ -35,11 +35,30 @@ Int16 ScoreOrZero(std::string_view text);
 // Table scores are 16-bit; a better game score takes the top value rather than failing.
 Int16 TableScore(Int32 score);
 
+// One slot by the reading rule, through `read(section, key, default)`, which gives the
+// stored text or the default: the score is its leading number (0 outside 16 bits), the
+// name is as stored. The check, the viewer and a redone save all read slots so.
+template <typename Read>
+Int16 SlotScore(Read&& read, int slot) {
+    return ScoreOrZero(read(ScoresSection, SlotKey(slot), DefaultScore));
+}
+template <typename Read>
+std::string SlotName(Read&& read, int slot) {
+    return read(PlayersSection, SlotKey(slot), DefaultName);
+}
+
+// The table's slots while an entry is placed, slot 0 first.
+struct TableSlots {
+    explicit TableSlots(std::size_t count) : names(count), scores(count, 0) {}
+    std::vector<std::string> names;
+    std::vector<Int16> scores;
+};
+
 // The highest slot whose score is strictly below `score`; none when there is no such slot.
 std::optional<std::size_t> TargetSlot(const std::vector<Int16>& scores, Int32 score);
 
-// Makes room at `target`: the lowest entry drops out, those up to the target move down
-// one; the target's own entry is left to be replaced.
-void MakeRoom(std::vector<std::string>& names, std::vector<Int16>& scores, std::size_t target);
+// Enters the entry at `target`: the lowest entry drops out, and those up to the target
+// move down one to make room.
+void Enter(TableSlots& table, std::size_t target, std::string name, Int16 score);
 
 }  // namespace quorvane

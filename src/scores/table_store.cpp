@@ -25,22 +25,16 @@ const KeyIndex& TableKeys() {
     return keys;
 }
 
-std::string Lookup(const IniSections& sections, const std::string& section, const std::string& key,
-                   const std::string& fallback) {
-    const auto s = sections.find(section);
-    if (s == sections.end()) return fallback;
-    const auto k = s->second.find(key);
-    return k == s->second.end() ? fallback : k->second;
-}
-
 }  // namespace
 
 TableStore::TableStore(std::string configHome, std::size_t longestValue)
     : configHome_(TidyPath(configHome)), longestValue_(longestValue) {}
 
-std::string TableStore::FilePath(const std::string& app) const {
-    return configHome_ + "/" + app + "/" + app + ".ini";
-}
+std::string TableStore::FolderPath(const std::string& app) const { return configHome_ + "/" + app; }
+
+std::string TableStore::FilePath(const std::string& app) const { return FolderPath(app) + "/" + app + ".ini"; }
+
+std::string TableStore::LockPath(const std::string& app) const { return FolderPath(app) + "/" + app + ".lock"; }
 
 IniSections TableStore::Contents(const std::string& app) const {
     return ParseIni(ReadTableFile(FilePath(app)).text);
@@ -72,25 +66,24 @@ const TableStore::Shared& TableStore::Load(const std::string& app) {
 
 void TableStore::NoteRead(const std::string& app, const Snapshot& snapshot) {
     unread_.reset();
-    if (snapshot.problem) unread_ = TableProblem{ProblemText(*snapshot.problem), FilePath(app)};
+    if (snapshot.problem) unread_ = TableProblem{ProblemText(*snapshot.problem, app), FilePath(app)};
 }
 
 std::string TableStore::Read(const std::string& app, const std::string& section, const std::string& key,
                              const std::string& fallback) {
     if (const auto batch = batches_.find(app); batch != batches_.end())
-        if (const auto s = batch->second.writes.find(section); s != batch->second.writes.end())
-            if (const auto k = s->second.find(key); k != s->second.end()) return k->second;
+        if (const std::string* written = FindValue(batch->second.writes, section, key)) return *written;
     if (IsTableKey(section, key)) {
         const Shared& snapshot = Load(app);
         NoteRead(app, *snapshot);
-        return Lookup(snapshot->entries.values, section, key, fallback);
+        return ValueOr(snapshot->entries.values, section, key, fallback);
     }
     // Not an entry of the table, which the game never reads: looked up in the file.
     KeyIndex one;
     one.Add(section, key);
     const Snapshot snapshot = ReadSnapshot(FilePath(app), one);
     NoteRead(app, snapshot);
-    return Lookup(snapshot.entries.values, section, key, fallback);
+    return ValueOr(snapshot.entries.values, section, key, fallback);
 }
 
 TableStore::Batch& TableStore::BatchOf(const std::string& app) {
@@ -140,14 +133,13 @@ std::optional<TableProblem> TableStore::TakeUntoldReadProblem() {
 
 std::optional<TableProblem> TableStore::CommitBatch(const std::string& app, Batch batch) {
     const std::string path = FilePath(app);
-    const std::string folder = configHome_ + "/" + app;
-    const auto fail = [&](const FileProblem& problem) { return TableProblem{ProblemText(problem), path}; };
+    const auto fail = [&](const FileProblem& problem) { return TableProblem{ProblemText(problem, app), path}; };
 
     // A table that cannot be reached is never replaced by one made up in its place.
     if (auto problem = Unreachable(path)) return fail(*problem);
-    if (auto problem = MakeFolders(folder)) return fail(*problem);
+    if (auto problem = MakeFolders(FolderPath(app))) return fail(*problem);
     // Held only for the fresh read and the replacement, never while a box is open.
-    const SaveLock lock(folder + "/" + app + ".lock");
+    const SaveLock lock(LockPath(app));
     if (lock.Problem()) return fail(*lock.Problem());
 
     // Read again: another game may have saved since this one read the table, and a table
@@ -180,12 +172,12 @@ std::optional<TableProblem> TableStore::CommitBatch(const std::string& app, Batc
 namespace {
 
 // A link on the way to the table that cannot be followed, named with what it says.
-std::string LinkText(const UnfollowedLink& link, int error) {
+std::string LinkText(const UnfollowedLink& link, int error, const std::string& app) {
     const std::string leads = "the link " + link.link + " leads to " + link.target;
     switch (error) {
         case ENOENT: return leads + ", which does not exist";
         case EACCES:
-        case EPERM: return leads + ", in a folder Quorvane may not open";
+        case EPERM: return leads + ", in a folder " + app + " may not open";
         case ELOOP: return "the link " + link.link + " leads round in a loop of links";
         case ENOTDIR: return leads + ", through a file where a folder should be";
         default: return leads + ", which cannot be reached (" + std::strerror(error) + ")";
@@ -194,8 +186,8 @@ std::string LinkText(const UnfollowedLink& link, int error) {
 
 }  // namespace
 
-std::string ProblemText(const FileProblem& problem) {
-    if (problem.link) return LinkText(*problem.link, problem.error);
+std::string ProblemText(const FileProblem& problem, const std::string& app) {
+    if (problem.link) return LinkText(*problem.link, problem.error, app);
     switch (problem.error) {
         case ENOSPC: return "the disk is full";
         case EDQUOT: return "your disk quota is used up";
@@ -206,16 +198,16 @@ std::string ProblemText(const FileProblem& problem) {
             if (problem.step == FileStep::Read) return "the file is not a plain file";
             break;
         case ENOTDIR: return "a file stands where its folder should be";
-        case EWOULDBLOCK: return "another game of Quorvane kept the table busy";
+        case EWOULDBLOCK: return "another game of " + app + " kept the table busy";
         case EIO:
             if (problem.step == FileStep::Verify) return "the file written could not be read back unchanged";
             return "the disk reported an error";
         case EACCES:
         case EPERM:
             switch (problem.step) {
-                case FileStep::Folder: return "Quorvane may not create its folder there";
-                case FileStep::LockFile: return "Quorvane may not open the lock file " + problem.file;
-                case FileStep::Read: return "Quorvane may not read the file";
+                case FileStep::Folder: return app + " may not create its folder there";
+                case FileStep::LockFile: return app + " may not open the lock file " + problem.file;
+                case FileStep::Read: return app + " may not read the file";
                 case FileStep::Lock:
                 case FileStep::Write: return "its folder is read-only";
                 case FileStep::Replace:

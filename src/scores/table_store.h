@@ -4,10 +4,10 @@
 // application, <config home>/<app>/<app>.ini, as earlier versions kept it.
 //
 // The writes of a save are gathered and reach the disk together, in one replacement of
-// the file (Commit). The platform commits before the next read, box, event processing or
-// the end of the program, so the game sees no difference; but a crash, a kill or a full
-// disk can only ever leave the whole old table or the whole new one. When another game
-// has saved in the meantime, the save is placed again in the table as it now stands.
+// the file (Commit), when the game saves them (Platform::SaveSettings): a crash, a kill
+// or a full disk can only ever leave the whole old table or the whole new one. When
+// another game has saved in the meantime, the save is placed again in the table as it
+// now stands.
 //
 // Only the table's own entries are held, whatever else the file holds: its other lines
 // are copied from the old file into the new one as they stand.
@@ -68,7 +68,10 @@ public:
     std::optional<TableProblem> TakeUntoldReadProblem();
     void NoteTold(const TableProblem& problem) { told_ = problem; }
 
+    // The application's folder, its table and the lock a save holds.
+    std::string FolderPath(const std::string& app) const;
     std::string FilePath(const std::string& app) const;
+    std::string LockPath(const std::string& app) const;
     // The whole file as it stands now.
     IniSections Contents(const std::string& app) const;
 
@@ -108,7 +111,7 @@ void SaveAndTell(TableStore& store, Platform& platform);
 // Before a box that may show the table: a table that could not be read is told in a
 // warning box, unless a failed save has just told why.
 void TellUnread(TableStore& store, Platform& platform);
-// The reason in plain words.
-std::string ProblemText(const FileProblem& problem);
+// The reason in plain words; `app` names the program, as the store's application name.
+std::string ProblemText(const FileProblem& problem, const std::string& app);
 
 }  // namespace quorvane

@@ -6,6 +6,8 @@
 
 namespace quorvane {
 
+std::string LargerThan(std::size_t limit) { return "larger than " + std::to_string(limit >> 20) + " MB"; }
+
 std::optional<std::string> ReadMediaFile(const std::string& path, std::size_t limit,
                                          std::vector<std::uint8_t>& bytes) {
     // A NUL would cut the name short at the system call and open another file.
@@ -15,7 +17,7 @@ std::optional<std::string> ReadMediaFile(const std::string& path, std::size_t li
     if (!std::filesystem::exists(status)) return "not found";
     // Not a FIFO or device, which could block the game forever.
     if (!std::filesystem::is_regular_file(status)) return "not a file";
-    const std::string tooLarge = "larger than " + std::to_string(limit >> 20) + " MB";
+    const std::string tooLarge = LargerThan(limit);
     if (std::filesystem::file_size(path, error) > limit) return tooLarge;
     std::ifstream in(path, std::ios::binary);
     if (!in) return "it cannot be read";

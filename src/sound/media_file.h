@@ -16,4 +16,7 @@ namespace quorvane {
 std::optional<std::string> ReadMediaFile(const std::string& path, std::size_t limit,
                                          std::vector<std::uint8_t>& bytes);
 
+// What the player reads of a file over `limit` bytes: "larger than 2 MB".
+std::string LargerThan(std::size_t limit);
+
 }  // namespace quorvane

@@ -53,7 +53,7 @@ SoundEffects::Chunk SoundEffects::Decode(const std::string& path) {
     // However it is stored, the sound itself is held to the same length once decoded.
     constexpr Uint32 longest = SdlAudio::Frequency * SdlAudio::OutputChannels * 2 * MaxEffectSeconds;
     if (chunk && chunk->alen > longest) {
-        problem = "longer than 10 seconds";
+        problem = TooLongForAnEffect();
         chunk.reset();
     }
     if (problem) audio_.Report(path, "the sound " + path + " cannot be played (" + *problem + "); it stays silent.");

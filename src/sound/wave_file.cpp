@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "sound/media_file.h"
+
 namespace quorvane {
 namespace {
 
@@ -18,7 +20,7 @@ bool Id(std::span<const std::uint8_t> bytes, std::size_t at, const char* id) {
 }  // namespace
 
 std::optional<std::string> WaveProblem(std::span<const std::uint8_t> file) {
-    if (file.size() > MaxEffectBytes) return "larger than 2 MB";
+    if (file.size() > MaxEffectBytes) return LargerThan(MaxEffectBytes);
     if (file.size() < 12 || !Id(file, 0, "RIFF") || !Id(file, 8, "WAVE")) return "not a WAV file";
     std::optional<std::uint32_t> bytesPerSecond;
     std::optional<std::uint64_t> dataBytes;
@@ -33,8 +35,10 @@ std::optional<std::string> WaveProblem(std::span<const std::uint8_t> file) {
     }
     if (!bytesPerSecond || !dataBytes) return "a WAV file without its format or its sound";
     if (*bytesPerSecond == 0) return "a WAV file with no playing rate";
-    if (*dataBytes > std::uint64_t{*bytesPerSecond} * MaxEffectSeconds) return "longer than 10 seconds";
+    if (*dataBytes > std::uint64_t{*bytesPerSecond} * MaxEffectSeconds) return TooLongForAnEffect();
     return std::nullopt;
 }
+
+std::string TooLongForAnEffect() { return "longer than " + std::to_string(MaxEffectSeconds) + " seconds"; }
 
 }  // namespace quorvane

@@ -17,5 +17,7 @@ inline constexpr int MaxEffectSeconds = 10;
 
 // Why these bytes are not an effect the game plays, in plain words; none when they are.
 std::optional<std::string> WaveProblem(std::span<const std::uint8_t> file);
+// What the player reads of a sound over MaxEffectSeconds: "longer than 10 seconds".
+std::string TooLongForAnEffect();
 
 }  // namespace quorvane

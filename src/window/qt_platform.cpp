@@ -58,9 +58,8 @@ void QtPlatform::PlaySound(const std::string& path) { effects_.Play(path); }
 
 std::string QtPlatform::MediaCommand(const std::string& command) { return media_.Send(command); }
 
-std::string QtPlatform::ReadSetting(const std::string& app, const std::string& section,
-                                    const std::string& key, const std::string& fallback) {
-    SaveTable();
+std::string QtPlatform::ReadSetting(const std::string& app, const std::string& section, const std::string& key,
+                                    const std::string& fallback) {
     return store_.Read(app, section, key, fallback);
 }
 
@@ -69,13 +68,14 @@ void QtPlatform::WriteSetting(const std::string& app, const std::string& section
     store_.Write(app, section, key, value);
 }
 
-void QtPlatform::SaveTable() { SaveAndTell(store_, *this); }
+void QtPlatform::SaveSettings() { SaveAndTell(store_, *this); }
 
 void QtPlatform::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
-    SaveTable();
     if (icon != MessageIcon::Warning) TellUnread(store_, *this);
     if (window_ != nullptr) window_->Refresh();
-    if (HasColumns(text)) {
+    // The table is the one box without an icon whose rows hold TABs; any other text with
+    // a TAB in it (a path in a warning) is a message and keeps its icon.
+    if (icon == MessageIcon::None && HasColumns(text)) {
         TableBox box(text, Q(title), window_);
         Run(box);
         return;
@@ -87,7 +87,6 @@ void QtPlatform::ShowMessage(const std::string& text, const std::string& title, 
 }
 
 std::string QtPlatform::InputBox(const std::string& title, const std::string& prompt) {
-    SaveTable();
     if (window_ != nullptr) window_->Refresh();
     QInputDialog box(window_);
     box.setWindowTitle(Q(title));
@@ -128,7 +127,6 @@ void QtPlatform::ShowWindow() {
 }
 
 void QtPlatform::ProcessEvents(std::int32_t dueTick) {
-    SaveTable();
     if (window_ != nullptr) window_->Refresh();
     const std::int32_t wait = MsUntil(dueTick);
     if (wait > 0) {
@@ -161,7 +159,6 @@ std::int32_t QtPlatform::MsUntil(std::int32_t tick) {
 }
 
 void QtPlatform::EndProgram() {
-    SaveTable();
     guard_.Finish();
     // Hiding a running box ends its event loop; exit() ends every other one.
     for (QWidget* widget : QApplication::topLevelWidgets()) widget->hide();

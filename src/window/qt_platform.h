@@ -43,14 +43,12 @@ public:
                             const std::string& fallback) override;
     void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
                       const std::string& value) override;
+    void SaveSettings() override;
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     std::string InputBox(const std::string& title, const std::string& prompt) override;
     void ShowWindow() override;
     void ProcessEvents(std::int32_t dueTick) override;
     void EndProgram() override;
-
-    // Saves what the game wrote to the store, telling the player if that fails.
-    void SaveTable();
 
 private:
     // Milliseconds from now until `tick`; none or fewer once it has come.

@@ -12,9 +12,7 @@
 namespace quorvane::test {
 
 struct GameFixture {
-    explicit GameFixture(std::vector<float> draws = std::vector<float>(12, 0.5f)) {
-        platform.draws.assign(draws.begin(), draws.end());
-    }
+    explicit GameFixture(std::vector<float> draws = StillDraws()) { platform.draws.assign(draws.begin(), draws.end()); }
     FakePlatform platform;
     Game game{platform, "/q"};
     GameState& state = game.State();

@@ -13,7 +13,7 @@ namespace {
 
 class MovingClock : public FakePlatform {
 public:
-    MovingClock() { everyDraw = 0.5f; }  // every monster stands still
+    MovingClock() { everyDraw = StillDraw; }  // every monster stands still
     Int32 onEvents = 0, onBoxes = 0, onDraws = 0;
 
     void ProcessEvents(std::int32_t due) override {

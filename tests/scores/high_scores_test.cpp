@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CheckHighScore and ViewHighScores over the in-memory platform.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,7 +92,8 @@ TEST_P(CheckHighScoreTest, PlacesTheScore) {
         }
         EXPECT_THAT(p.writes, ElementsAreArray(expected));
     }
-    // The table is shown in every case.
+    // One save when the check wrote, none when it did not; the table is shown in every case.
+    EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "save"), c.after.empty() ? 0 : 1);
     EXPECT_EQ(p.messages.size(), 1u);
 }
 
@@ -144,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"b", "12"}, {"c", "2"}, {"d", "0"}, {"e", "0"}, {"f", "100"}, {"g", "0"},
                    {"h", "150"}, {"i", "200"}, {"j", "300"}, {"New", "1000"}}}));
 
-TEST(CheckHighScore, ReadsOnceThenAsksThenRewritesEverySlotThenShows) {
+TEST(CheckHighScore, ReadsOnceThenAsksThenRewritesEverySlotThenSavesThenShows) {
     FakePlatform p;
     Int16 loopIndex = 0;
     p.answers = {"Ann"};
@@ -160,6 +162,8 @@ TEST(CheckHighScore, ReadsOnceThenAsksThenRewritesEverySlotThenShows) {
         expected.push_back("write High Scores|" + SlotKey(i));
         expected.push_back("write Best Players|" + SlotKey(i));
     }
+    // One save for the twenty writes, before the table is shown.
+    expected.push_back("save");
     for (int i = 0; i < 10; ++i) {
         expected.push_back("read High Scores|" + SlotKey(i));
         expected.push_back("read Best Players|" + SlotKey(i));
@@ -169,12 +173,14 @@ TEST(CheckHighScore, ReadsOnceThenAsksThenRewritesEverySlotThenShows) {
 
     for (const auto& w : p.writes) EXPECT_EQ(w.app, "Quorvane");
     // Exactly the keys " 0" to " 9" in both sections, nothing else.
-    ASSERT_EQ(p.store.size(), 20u);
-    for (const auto& [address, value] : p.store) {
-        const auto& [app, section, key] = address;
-        EXPECT_EQ(app, "Quorvane");
+    ASSERT_EQ(p.store.size(), 1u);
+    const IniSections& stored = p.store.at("Quorvane");
+    EXPECT_EQ(stored.size(), 2u);
+    for (const auto& [section, keys] : stored) {
         EXPECT_TRUE(section == "High Scores" || section == "Best Players") << section;
-        EXPECT_TRUE(key.size() == 2 && key[0] == ' ' && key[1] >= '0' && key[1] <= '9') << key;
+        EXPECT_EQ(keys.size(), 10u) << section;
+        for (const auto& [key, value] : keys)
+            EXPECT_TRUE(key.size() == 2 && key[0] == ' ' && key[1] >= '0' && key[1] <= '9') << key;
     }
     EXPECT_EQ(p.Get("High Scores", " 9"), "60");
     EXPECT_EQ(p.Get("High Scores", " 0"), "0");
@@ -262,6 +268,11 @@ INSTANTIATE_TEST_SUITE_P(
         // One failed write leaves that value as it was; the others are written.
         FaultCase{"write High Scores| 4",
                   {{"n1", "20"}, {"n2", "30"}, {"n3", "40"}, {"n4", "50"}, {"New", "50"}, {"n5", "60"},
+                   {"n6", "70"}, {"n7", "80"}, {"n8", "90"}, {"n9", "100"}},
+                  1},
+        // A failed save is absorbed, and the table is shown all the same.
+        FaultCase{"save",
+                  {{"n1", "20"}, {"n2", "30"}, {"n3", "40"}, {"n4", "50"}, {"New", "55"}, {"n5", "60"},
                    {"n6", "70"}, {"n7", "80"}, {"n8", "90"}, {"n9", "100"}},
                   1},
         // A failing viewer is absorbed.

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fake_platform.h"
+
 extern char** environ;
 
 namespace quorvane::test {
@@ -24,7 +26,7 @@ namespace quorvane::test {
 // the first pass and the first of them hits in the second. The name box answers `name`.
 inline nlohmann::json DeathScenario(int score, const std::string& name) {
     return {
-        {"random", std::vector<double>(12, 0.5)},
+        {"random", StillDraws()},
         {"set",
          {{"Level", 2},
           {"Health", 5},

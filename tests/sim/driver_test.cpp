@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's own contract: its output shape, its exit codes, and the example scenario.
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -45,6 +47,33 @@ TEST(Driver, ExampleScenarioPrintsWhatItPromises) {
     EXPECT_EQ(bolt["Tag"], "Up");
     EXPECT_EQ(bolt["Visible"], true);
     EXPECT_EQ(lines[4], json({{"store", json::object()}}));
+}
+
+// The real binary with `arguments` on a scenario of one idle pass: its exit status and
+// what it printed.
+std::pair<int, std::string> RunBinaryOnAnIdlePass(const std::string& arguments) {
+    const std::string command = "echo '{\"passes\": [{}]}' | " QUORVANE_SIM " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {-1, ""};
+    std::string text;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+// A seed is read as strictly as the scenario: whole 32-bit numbers in decimal digits
+// play the game of that seed; anything else is refused before a line is printed.
+TEST(Driver, TheSeedIsAWholeThirtyTwoBitNumberAndNothingElse) {
+    for (const std::uint32_t seed : {0u, 7u, 4294967295u}) {
+        std::ostringstream expected;
+        sim::RunScenario(R"({"passes": [{}]})", seed, expected);
+        EXPECT_EQ(RunBinaryOnAnIdlePass("--random-seed " + std::to_string(seed)), std::make_pair(0, expected.str()))
+            << seed;
+    }
+    for (const char* seed : {"-1", "4294967296", "99999999999999999999", "12x", "' 5'", "+5", "0x10", "''"})
+        EXPECT_EQ(RunBinaryOnAnIdlePass(std::string("--random-seed ") + seed), std::make_pair(2, std::string()))
+            << seed;
 }
 
 TEST(Driver, LinesHoldEveryFieldAndNothingElse) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fake_platform.h"
 #include "run.h"
 
 namespace quorvane::test {
@@ -34,11 +35,6 @@ inline SimOutput RunSim(const nlohmann::json& scenario, std::uint32_t seed = 1) 
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) result.lines.push_back(nlohmann::json::parse(line));
     return result;
-}
-
-// Twelve start-up draws of 0.5: every monster stands still.
-inline nlohmann::json StillDraws(std::size_t extra = 0, double value = 0.5) {
-    return std::vector<double>(12 + extra, value);
 }
 
 // JSON written as text, where C++ braces would read lists of pairs as objects.

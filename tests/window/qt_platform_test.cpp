@@ -161,39 +161,51 @@ TEST_F(QtPlatformTest, AnErrorRaisedWhileEventsAreHandledUnwindsThePass) {
     EXPECT_LT(Since(start), 2500u);
 }
 
+// A box with an icon is a message even when its text holds a TAB, as a warning that
+// names a folder with a TAB in its name does; only the table, with no icon, has columns.
 TEST_F(QtPlatformTest, ShowMessageShowsPlainLinesTitleAndIcon) {
     struct Case {
         MessageIcon icon;
         QMessageBox::Icon shown;
+        std::string text = "Credits\r\n\r\n<b>Ann</b>";
+        QString displayed = QStringLiteral("Credits\n\n<b>Ann</b>");
     };
     for (const Case& c :
          {Case{MessageIcon::Information, QMessageBox::Information}, Case{MessageIcon::None, QMessageBox::NoIcon},
-          Case{MessageIcon::Warning, QMessageBox::Warning}}) {
+          Case{MessageIcon::Warning, QMessageBox::Warning},
+          Case{MessageIcon::Warning, QMessageBox::Warning, "It stays in /home/a\tb.", "It stays in /home/a\tb."},
+          Case{MessageIcon::Information, QMessageBox::Information, "a\tb", "a\tb"}}) {
         QString text, title;
         QMessageBox::Icon icon{};
         Qt::TextFormat format{};
         WhenBoxOpens([&](QWidget* widget) {
             auto* box = qobject_cast<QMessageBox*>(widget);
-            ASSERT_NE(box, nullptr);
+            if (box == nullptr) {
+                ADD_FAILURE() << "not a message box: " << c.text;
+                qobject_cast<QDialog*>(widget)->reject();
+                return;
+            }
             text = box->text();
             title = box->windowTitle();
             icon = box->icon();
             format = box->textFormat();
             box->accept();
         });
-        platform.ShowMessage("Credits\r\n\r\n<b>Ann</b>", "Quorvane", c.icon);
-        EXPECT_EQ(text, QStringLiteral("Credits\n\n<b>Ann</b>"));
+        platform.ShowMessage(c.text, "Quorvane", c.icon);
+        EXPECT_EQ(text, c.displayed);
         EXPECT_EQ(title, QStringLiteral("Quorvane"));
         EXPECT_EQ(icon, c.shown);
         EXPECT_EQ(format, Qt::PlainText);
     }
 }
 
-// The writes of a save reach the store before the next read; one that fails is told in
-// a warning box first, and the read then gives what is really stored.
-TEST_F(QtPlatformTest, ASaveThatFailsIsToldBeforeTheNextRead) {
+// The writes reach the store when the game saves them; a save that fails is told in a
+// warning box, and a read then gives what is really stored.
+TEST_F(QtPlatformTest, ASaveThatFailsIsToldInAWarningBox) {
     std::ofstream(configHome / "Quorvane") << "a file where the folder should be";
     platform.WriteSetting("Quorvane", "Best Players", " 9", "Ann");
+    // Until the save the game reads its own write back, and nothing has failed yet.
+    EXPECT_EQ(platform.ReadSetting("Quorvane", "Best Players", " 9", "None"), "Ann");
     QString text, title;
     QMessageBox::Icon icon{};
     WhenBoxOpens([&](QWidget* widget) {
@@ -204,6 +216,7 @@ TEST_F(QtPlatformTest, ASaveThatFailsIsToldBeforeTheNextRead) {
         icon = box->icon();
         box->accept();
     });
+    platform.SaveSettings();
     EXPECT_EQ(platform.ReadSetting("Quorvane", "Best Players", " 9", "None"), "None");
     EXPECT_EQ(title, QStringLiteral("Quorvane"));
     EXPECT_EQ(icon, QMessageBox::Warning);

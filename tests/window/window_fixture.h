@@ -42,12 +42,12 @@ inline Pictures StandInPictures() {
     return p;
 }
 
-// The in-memory platform, still: its clock stands and every draw is 0.5, which gives
-// every monster the speed 0, so nothing moves on its own.
+// The scripted platform, still: its clock stands and every draw gives every monster the
+// speed 0, so nothing moves on its own.
 struct StillPlatform : FakePlatform {
     StillPlatform() {
         tick = 1 << 20;
-        everyDraw = 0.5f;
+        everyDraw = StillDraw;
     }
 };
 

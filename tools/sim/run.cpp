@@ -36,7 +36,7 @@ ordered_json StoreJson(const Store& store) {
 
 ordered_json PassLine(int pass, SimPlatform& platform, Game& game, bool stepped, bool ended) {
     return {{"pass", pass},
-            {"tick", platform.Tick()},
+            {"tick", platform.TickCount()},
             {"stepped", stepped},
             {"ended", ended},
             {"state", StateJson(game.State())},
@@ -104,6 +104,9 @@ int RunScenario(const std::string& text, std::uint32_t seed, std::ostream& out,
         out << Line(ordered_json{{"error", e.Name()}}) << '\n';
         return RunTimeError;
     } catch (const ScenarioError& e) {
+        out << ScenarioErrorLine(e.what()) << '\n';
+        return BadScenario;
+    } catch (const test::BeyondScript& e) {
         out << ScenarioErrorLine(e.what()) << '\n';
         return BadScenario;
     }

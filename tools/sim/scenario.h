@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/menus.h"
+#include "scores/ini_file.h"
 
 namespace quorvane::sim {
 
@@ -21,7 +22,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-using Store = std::map<std::string, std::map<std::string, std::string>>;
+// The game's settings: section -> key -> value.
+using Store = IniSections;
 
 enum class EventKind { KeyDown, KeyUp, Menu, Close };
 

@@ -2,9 +2,11 @@
 #include "sim_platform.h"
 
 #include <cmath>
+#include <variant>
 
 #include "audio/media_commands.h"
 #include "base/folder.h"
+#include "base/product.h"
 
 namespace quorvane::sim {
 namespace {
@@ -30,23 +32,54 @@ const char* IconName(MessageIcon icon) {
 // Whole timer periods since start; floor, so a clock moved back delivers nothing new.
 std::int64_t WholePeriods(std::int64_t ms) { return ms >= 0 ? ms / TimerMs : -((-ms + TimerMs - 1) / TimerMs); }
 
+std::int32_t Wrapped(std::int64_t ms) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms)); }
+
+// Each call as the output shows it.
+using Fake = test::FakePlatform;
+nlohmann::ordered_json Shown(const Fake::Media& c) { return {{"media", c.command}, {"reply", c.reply}}; }
+nlohmann::ordered_json Shown(const Fake::Sound& c) { return {{"sound", c.path}}; }
+nlohmann::ordered_json Shown(const Fake::Input& c) {
+    return {{"input",
+             {{"title", c.title},
+              {"prompt", c.prompt},
+              {"answer", c.answer ? nlohmann::ordered_json(*c.answer) : nullptr}}}};
+}
+nlohmann::ordered_json Shown(const Fake::Message& c) {
+    return {{"message", {{"title", c.title}, {"text", c.text}, {"icon", IconName(c.icon)}}}};
+}
+nlohmann::ordered_json Shown(const Fake::Write& c) { return {{"store_write", {c.section, c.key, c.value}}}; }
+
 }  // namespace
 
-SimPlatform::SimPlatform(const Scenario& scenario, Store store, std::uint32_t seed, TableStore* table)
-    : scenario_(scenario), appPath_(WithSeparator(scenario.folder)), now_(scenario.startTick),
-      generator_(seed), store_(std::move(store)), table_(table) {}
-
-void SimPlatform::SaveTable() {
-    if (table_ != nullptr) SaveAndTell(*table_, *this);
+SimPlatform::SimPlatform(const Scenario& scenario, Store initial, std::uint32_t seed, TableStore* real)
+    : files_(scenario.files), appPath_(WithSeparator(scenario.folder)), now_(scenario.startTick) {
+    tick = Wrapped(now_);
+    if (scenario.random) {
+        draws.assign(scenario.random->begin(), scenario.random->end());
+        onlyScriptedDraws = true;
+    } else {
+        generator.Seed(seed);
+    }
+    answers.assign(scenario.answers.begin(), scenario.answers.end());
+    onlyScriptedAnswers = true;
+    mediaDevice = [this](const std::string& command) { return MediaReply(command); };
+    if (real != nullptr)
+        table = real;
+    else
+        store[std::string(ProductTitle)] = std::move(initial);
+    recording = false;
+    watch = [this](const Call& call) { calls_.push_back(std::visit([](const auto& c) { return Shown(c); }, call)); };
 }
 
 Store SimPlatform::StoreContents() const {
-    if (table_ == nullptr) return store_;
-    return table_->Contents(std::string(ProductTitle));
+    if (table != nullptr) return table->Contents(std::string(ProductTitle));
+    const auto game = store.find(std::string(ProductTitle));
+    return game == store.end() ? Store() : game->second;
 }
 
 void SimPlatform::BeginPass(const PassScript& pass) {
     now_ += pass.ms;
+    tick = Wrapped(now_);
     sinceStart_ += pass.ms;
     const std::int64_t periods = WholePeriods(sinceStart_);
     timerTicksDue_ = std::max<std::int64_t>(0, periods - timerTicksDelivered_);
@@ -58,7 +91,6 @@ void SimPlatform::BeginPass(const PassScript& pass) {
 void SimPlatform::ProcessEvents(std::int32_t) { DeliverEvents(); }
 
 void SimPlatform::DeliverEvents() {
-    SaveTable();
     if (delivered_) return;
     delivered_ = true;
     for (; timerTicksDue_ > 0; --timerTicksDue_) events_->TimerMusicTick();
@@ -78,20 +110,7 @@ nlohmann::ordered_json SimPlatform::TakeCalls() {
     return taken;
 }
 
-float SimPlatform::Random() {
-    if (!scenario_.random) return generator_.Next();
-    if (nextDraw_ >= scenario_.random->size()) throw ScenarioError("a random draw beyond the scripted ones");
-    return (*scenario_.random)[nextDraw_++];
-}
-
-void SimPlatform::PlaySound(const std::string& path) { calls_.push_back({{"sound", path}}); }
-
-std::string SimPlatform::MediaCommand(const std::string& command) {
-    std::string reply = MediaReply(command);
-    calls_.push_back({{"media", command}, {"reply", reply}});
-    return reply;
-}
-
+// The stand-in device answers as the real one does, for the files the scenario lists.
 std::string SimPlatform::MediaReply(const std::string& command) {
     if (command == CloseAllCommand) {
         openFile_.reset();
@@ -99,51 +118,16 @@ std::string SimPlatform::MediaReply(const std::string& command) {
     }
     if (command == LengthCommand) {
         if (!openFile_) return {};
-        return LengthText(scenario_.files.at(*openFile_));
+        return LengthText(files_.at(*openFile_));
     }
     const std::optional<std::string> opened = OpenedPath(command);
     if (!opened) return {};
     const std::string& path = *opened;
     if (path.compare(0, appPath_.size(), appPath_) != 0) return {};
     const std::string name = path.substr(appPath_.size());
-    if (!scenario_.files.count(name)) return {};
+    if (!files_.count(name)) return {};
     openFile_ = name;
     return "1";
-}
-
-std::string SimPlatform::ReadSetting(const std::string& app, const std::string& section,
-                                     const std::string& key, const std::string& fallback) {
-    if (table_ != nullptr) {
-        SaveTable();
-        return table_->Read(app, section, key, fallback);
-    }
-    if (app != ProductTitle) return fallback;
-    const auto s = store_.find(section);
-    if (s == store_.end()) return fallback;
-    const auto k = s->second.find(key);
-    return k == s->second.end() ? fallback : k->second;
-}
-
-void SimPlatform::WriteSetting(const std::string& app, const std::string& section,
-                               const std::string& key, const std::string& value) {
-    calls_.push_back({{"store_write", {section, key, value}}});
-    if (table_ != nullptr) table_->Write(app, section, key, value);
-    else if (app == ProductTitle) store_[section][key] = value;
-}
-
-void SimPlatform::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
-    SaveTable();
-    if (table_ != nullptr && icon != MessageIcon::Warning) TellUnread(*table_, *this);
-    calls_.push_back({{"message", {{"title", title}, {"text", text}, {"icon", IconName(icon)}}}});
-}
-
-std::string SimPlatform::InputBox(const std::string& title, const std::string& prompt) {
-    SaveTable();
-    if (nextAnswer_ >= scenario_.answers.size()) throw ScenarioError("an input box beyond the scripted answers");
-    const std::optional<std::string>& answer = scenario_.answers[nextAnswer_++];
-    calls_.push_back({{"input", {{"title", title}, {"prompt", prompt},
-                                 {"answer", answer ? nlohmann::ordered_json(*answer) : nullptr}}}});
-    return answer.value_or("");
 }
 
 }  // namespace quorvane::sim

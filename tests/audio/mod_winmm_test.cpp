@@ -9,22 +9,28 @@
 namespace quorvane::test {
 namespace {
 
-// A device that answers with scripted replies and records what it was sent.
-class ScriptedDevice : public FakePlatform {
-public:
-    std::string MediaCommand(const std::string& command) override {
-        sent.push_back(command);
-        if (command.rfind("Open", 0) == 0) return openReply;
-        if (command == "status media length") return lengthReply;
-        return {};
+// The media module over a device that answers with scripted replies.
+struct MediaFixture {
+    MediaFixture() {
+        device.mediaDevice = [this](const std::string& command) {
+            if (command.rfind("Open", 0) == 0) return openReply;
+            if (command == "status media length") return lengthReply;
+            return std::string();
+        };
     }
-    std::vector<std::string> sent;
+    MediaFixture(const MediaFixture&) = delete;
+    MediaFixture& operator=(const MediaFixture&) = delete;
+
+    // The commands the device was sent, in order.
+    std::vector<std::string> Sent() const {
+        std::vector<std::string> sent;
+        for (const auto& call : device.media) sent.push_back(call.command);
+        return sent;
+    }
+
     std::string openReply = "1";
     std::string lengthReply = "  61234   ";
-};
-
-struct MediaFixture {
-    ScriptedDevice device;
+    FakePlatform device;
     mod_Winmm media{device};
 };
 
@@ -33,21 +39,21 @@ TEST(ModWinmm, NothingOpenSendsNothing) {
     EXPECT_EQ(f.media.PlayMedia(), std::nullopt);
     EXPECT_EQ(f.media.MediaLength(), std::nullopt);
     EXPECT_EQ(f.media.CloseMedia(), std::nullopt);
-    EXPECT_TRUE(f.device.sent.empty());
+    EXPECT_TRUE(f.Sent().empty());
     EXPECT_EQ(ReplyToLong(f.media.MediaLength()), 0);
 }
 
 TEST(ModWinmm, OpenSendsItsThreeCommandsAndASecondOpenNothing) {
     MediaFixture f;
     EXPECT_EQ(f.media.OpenMedia("/my games/q/Music1.mid"), "1");
-    EXPECT_EQ(f.device.sent, (std::vector<std::string>{"close all", "Open \"/my games/q/Music1.mid\" alias media",
-                                                       "set media time format milliseconds"}));
+    EXPECT_EQ(f.Sent(), (std::vector<std::string>{"close all", "Open \"/my games/q/Music1.mid\" alias media",
+                                                  "set media time format milliseconds"}));
     EXPECT_EQ(f.media.OpenMedia("/q/Music2.mid"), std::nullopt);
-    EXPECT_EQ(f.device.sent.size(), 3u);
+    EXPECT_EQ(f.Sent().size(), 3u);
     EXPECT_EQ(f.media.MediaLength(), "61234");  // blanks around the reply removed
     EXPECT_EQ(ReplyToLong(f.media.MediaLength()), 61234);
     EXPECT_EQ(f.media.CloseMedia(), "");
-    EXPECT_EQ(f.device.sent.back(), "close all");
+    EXPECT_EQ(f.Sent().back(), "close all");
     EXPECT_FALSE(f.media.IsOpen());
 }
 
@@ -57,7 +63,7 @@ TEST(ModWinmm, AnOpenIsSuccessfulOnlyWhenItsReplyReadsAsANonZeroNumber) {
         {"1 extra", false}, {std::string(300, '9'), true}};
     for (const auto& [reply, opens] : cases) {
         MediaFixture f;
-        f.device.openReply = reply;
+        f.openReply = reply;
         f.media.OpenMedia("/q/a.mid");
         EXPECT_EQ(f.media.IsOpen(), opens) << reply;
     }
@@ -66,9 +72,9 @@ TEST(ModWinmm, AnOpenIsSuccessfulOnlyWhenItsReplyReadsAsANonZeroNumber) {
 TEST(ModWinmm, RepliesAreCutToTheBufferAndAtTheirNul) {
     MediaFixture f;
     f.media.OpenMedia("/q/a.mid");
-    f.device.lengthReply = std::string(200, '5');
+    f.lengthReply = std::string(200, '5');
     EXPECT_EQ(f.media.MediaLength()->size(), mod_Winmm::ReplyCapacity - 1);
-    f.device.lengthReply = std::string("42\0garbage", 10);
+    f.lengthReply = std::string("42\0garbage", 10);
     EXPECT_EQ(f.media.MediaLength(), "42");
 }
 
