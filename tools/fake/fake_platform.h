@@ -118,12 +118,12 @@ public:
     }
     void PlaySound(const std::string& path) override {
         Note("sound ", path);
-        Record(sounds, Sound{path});
+        Record(sounds, path);
     }
     std::string MediaCommand(const std::string& command) override {
         Note("media ", command);
         std::string reply = mediaDevice ? mediaDevice(command) : std::string();
-        Record(media, Media{command, reply});
+        Record(media, command, reply);
         return reply;
     }
     std::string ReadSetting(const std::string& app, const std::string& section, const std::string& key,
@@ -135,7 +135,7 @@ public:
     void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
                       const std::string& value) override {
         Note("write ", section, key);
-        Record(writes, Write{app, section, key, value});
+        Record(writes, app, section, key, value);
         if (table != nullptr)
             table->Write(app, section, key, value);
         else
@@ -150,7 +150,7 @@ public:
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
         if (table != nullptr && icon != MessageIcon::Warning) TellUnread(*table, *this);
         Note("message");
-        Record(messages, Message{text, title, icon});
+        Record(messages, text, title, icon);
     }
     std::string InputBox(const std::string& title, const std::string& prompt) override {
         Note("input");
@@ -161,7 +161,7 @@ public:
         } else if (onlyScriptedAnswers) {
             throw BeyondScript("an input box beyond the scripted answers");
         }
-        Record(inputs, Input{title, prompt, answer});
+        Record(inputs, title, prompt, answer);
         return answer.value_or("");
     }
     void ShowWindow() override { Note("show"); }
@@ -180,8 +180,11 @@ private:
         if (fault) fault(entry);
         if (recording) log.push_back(std::move(entry));
     }
-    template <typename Kind>
-    void Record(std::vector<Kind>& kept, Kind call) {
+    // The call is only built when someone looks at it, for the same reason.
+    template <typename Kind, typename... Fields>
+    void Record(std::vector<Kind>& kept, const Fields&... fields) {
+        if (!watch && !recording) return;
+        Kind call{fields...};
         if (watch) watch(call);
         if (recording) kept.push_back(std::move(call));
     }
