@@ -98,13 +98,13 @@ struct Measured {
 
 // How many frames of the mix one of the game's effects lasts.
 std::size_t EffectFrames(const std::string& effect) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(testing::GameFile("sounds", effect).c_str(), &spec, &buffer, &bytes) == nullptr) return 0;
+    if (SDL_LoadWAV(testing::GameFile("sounds", effect).c_str(), &wav, &buffer, &bytes) == nullptr) return 0;
     SDL_FreeWAV(buffer);
-    const std::size_t frames = bytes / (SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
-    return frames * Rate / std::size_t(spec.freq);
+    const std::size_t frames = bytes / (SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels);
+    return frames * Rate / std::size_t(wav.freq);
 }
 
 // The cues, started from the mixer's own thread once the device has mixed up to their
