@@ -29,8 +29,7 @@ void Game::mnuAbout_Click() {
     platform_.ShowMessage(AboutText(), std::string(AboutTitle), MessageIcon::Information);
 }
 
-// Exit closes the media and clears Running before it unloads the window; Unload does both
-// as its first steps, and the second close finds nothing open and sends nothing.
+// Exit is the unload handling itself, which closes the media and clears Running first.
 void Game::mnuExit_Click() { Unload(); }
 
 }  // namespace quorvane
